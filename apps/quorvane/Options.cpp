@@ -1,0 +1,120 @@
+#include "apps/quorvane/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace qv {
+
+const char* Usage() {
+    return "usage: quorvane [options]\n"
+           "  --headless            no window or audio device; fixed 1/60 s frames, as fast as possible\n"
+           "  --data-dir DIR        where preferences and the device id live (default: XDG data dir)\n"
+           "  --seconds N           quit after N seconds of game time, saving as a normal quit does\n"
+           "  --seed N              seed the random numbers\n"
+           "  --bot                 let the autoplayer play\n"
+           "  --summary             print one JSON line of figures on exit\n"
+           "  --screenshot FILE     write the last frame as PNG at exit (window mode)\n"
+           "  --size WxH            window size (default 540x900)\n"
+           "  --lang LANGUAGE       the device language, e.g. \"Russian\" or \"Chinese Simplified\"\n"
+           "  --server URL          score server base address (default: an in-process server)\n"
+           "  --rooms HOST:PORT     room server address\n"
+           "  --scene NAME          start in the named scene\n"
+           "  --check-content       check the shipped content files and exit\n"
+           "  --help                show this text\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvane";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvane";
+    return ".quorvane";
+}
+
+static bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(s.c_str(), &end);
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+static bool ParseUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+static bool ValidHostPort(const std::string& s) {
+    size_t colon = s.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    uint64_t port = 0;
+    return ParseUnsigned(s.substr(colon + 1), port) && port > 0 && port < 65536;
+}
+
+std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--summary") {
+            o.summary = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return "--data-dir needs a directory";
+            o.dataDir = v;
+        } else if (a == "--seconds") {
+            double d;
+            if (!value(v) || !ParseNumber(v, d) || d < 0) return "--seconds needs a number of seconds >= 0";
+            o.seconds = d;
+        } else if (a == "--seed") {
+            uint64_t s;
+            if (!value(v) || !ParseUnsigned(v, s)) return "--seed needs a whole number >= 0";
+            o.seed = s;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return "--screenshot needs a file name";
+            o.screenshot = v;
+        } else if (a == "--size") {
+            size_t x;
+            uint64_t w = 0, h = 0;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseUnsigned(v.substr(0, x), w) ||
+                !ParseUnsigned(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+                return "--size needs WIDTHxHEIGHT, each from 64 to 8192";
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--lang") {
+            if (!value(v) || v.empty()) return "--lang needs a language name";
+            o.lang = v;
+        } else if (a == "--server") {
+            if (!value(v) || (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0))
+                return "--server needs an http:// or https:// address";
+            if (v.back() != '/') v += '/';
+            o.server = v;
+        } else if (a == "--rooms") {
+            if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
+            o.rooms = v;
+        } else if (a == "--scene") {
+            if (!value(v) || v.empty()) return "--scene needs a scene name";
+            o.scene = v;
+        } else {
+            return "unknown option: " + a;
+        }
+    }
+    return {};
+}
+
+}  // namespace qv

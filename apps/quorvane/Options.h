@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;          // empty: the user's XDG data directory
+    std::optional<double> seconds;
+    std::optional<uint64_t> seed;
+    bool bot = false;
+    bool summary = false;
+    std::string screenshot;
+    int width = 540, height = 900;
+    std::string lang;
+    std::string server;
+    std::string rooms;
+    std::string scene;
+    bool checkContent = false;
+    bool help = false;
+};
+
+// Returns an error text for a bad command line, empty on success.
+std::string ParseOptions(const std::vector<std::string>& args, Options& out);
+const char* Usage();
+std::string DefaultDataDir();
+
+}  // namespace qv

@@ -1,0 +1,195 @@
+#pragma once
+// The world owns scenes, objects, time, the scheduler of delayed calls and
+// sequences, and the engine systems. Static-style helpers (Time, Random,
+// Physics …) act on the current world; every test makes its own.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+
+namespace qv {
+
+struct AsyncOperation {
+    std::string sceneName;
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    long requestedFrame = 0;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+
+    static World* Current();
+    void MakeCurrent();
+
+    // --- objects ---
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    // A template lives outside the running scene until copied by Instantiate.
+    GameObject* CreateTemplate(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
+    void Destroy(GameObject* obj, float delay = 0);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject* obj);
+    GameObject* Find(const std::string& name) const;  // active objects only
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Deferred activation: objects built inside a batch get Awake/OnEnable only
+    // when the outermost batch ends, so they can find each other.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // --- the frame ---
+    void Step(float unscaledDeltaTime);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    Rng& rng() { return rng_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- scenes ---
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    static bool HasScene(const std::string& name);
+    void LoadScene(const std::string& name);  // now
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+
+    // --- systems ---
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemIndex_[std::type_index(typeid(T))] = &ref;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- sequences (used by Component) ---
+    uint32_t StartSequence(Component* owner, Sequence seq);
+    void StopSequence(uint32_t id);
+    size_t runningSequences() const { return sequenceCount_; }
+
+    // Engine internals used by GameObject/Component.
+    void OnComponentAttached(Component* c);
+    void SetComponentEnabled(Component* c, bool enabled);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+
+private:
+    struct SequenceSlot {
+        Sequence::Handle root;
+        Component* owner = nullptr;
+        uint32_t generation = 1;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    void RegisterForUpdates(Component* c);
+    void UnregisterFromUpdates(Component* c);
+    void RunList(int which);
+    void CompactList(int which);
+    void RunStarts();
+    void RunSequences();
+    void ResumeSequence(uint32_t index);
+    void FreeSequence(uint32_t index);
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
+    void UnloadSceneObjects();
+    void FinishPendingLoads();
+    GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate);
+    GameObject* CloneTree(const GameObject* src, Transform* parent,
+                          std::unordered_map<const Object*, Object*>& map);
+
+    TimeState time_;
+    Rng rng_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> lists_[3];  // update, late update, fixed update
+    bool listDirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
+    struct Delayed {
+        Ref<GameObject> obj;
+        double time;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    std::vector<SequenceSlot> sequences_;
+    std::vector<uint32_t> freeSequences_;
+    size_t sequenceCount_ = 0;
+    int batchDepth_ = 0;
+    std::string activeScene_;
+    std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+    World* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (auto& o : objects_) {
+        if (o->isTemplate() || o->isDestroyed()) continue;
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* c = o->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+        if (o->isTemplate() || o->isDestroyed()) continue;
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        o->GetComponents<T>(out);
+    }
+    return out;
+}
+
+// Static-style helpers on the current world.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* component, Transform* parent = nullptr) {
+    if (!component) return nullptr;
+    const GameObject* src = component->gameObject();
+    int index = 0;
+    for (auto& c : src->components()) {
+        if (c.get() == component) break;
+        ++index;
+    }
+    GameObject* copy = Instantiate(src, parent);
+    return copy ? dynamic_cast<T*>(copy->components()[index].get()) : nullptr;
+}
+void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Component* c);
+void DontDestroyOnLoad(GameObject* obj);
+
+}  // namespace qv

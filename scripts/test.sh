@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up, builds with AddressSanitizer + UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+BUILD=${QV_TEST_BUILD:-build-test}
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=ON >/dev/null
+cmake --build "$BUILD" -j"$(nproc)"
+
+# The score server's PostgreSQL tests run against a local server started here.
+if [ -x scripts/start-postgres.sh ]; then
+  if url=$(bash scripts/start-postgres.sh); then
+    export QV_PG_URL="$url"
+  else
+    echo "test: PostgreSQL could not be started; its tests will be skipped"
+  fi
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Window tests need a display; Xvfb gives them one.
+cd "$BUILD"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
