@@ -9,8 +9,9 @@ PACKAGES=(
   libstb-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev sqlite3
   libpq-dev postgresql libenet-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback
+  fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback fonts-nanum
   xvfb xauth libgl1-mesa-dri mesa-utils wrk xdg-utils
+  sox
 )
 
 missing=()

@@ -1,41 +1,20 @@
 // quorvane: the game's executable.
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <string>
-#include <thread>
 
 #include "apps/quorvane/FrameStats.h"
 #include "apps/quorvane/Options.h"
+#include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/platform/EngineHost.h"
 
-namespace fs = std::filesystem;
 using namespace qv;
 
 namespace {
-
-bool PrepareDataDir(const std::string& dir, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create data directory " + dir + ": " + ec.message();
-        return false;
-    }
-    fs::path probe = fs::path(dir) / ".write-test";
-    {
-        std::ofstream f(probe);
-        if (!f || !(f << "ok") || !f.flush()) {
-            error = "data directory " + dir + " is not writable";
-            return false;
-        }
-    }
-    fs::remove(probe, ec);
-    return true;
-}
 
 double PeakRssMb() {
     rusage ru{};
@@ -56,14 +35,22 @@ int main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    if (std::string err; !PrepareDataDir(dataDir, err)) {
+
+
+    RegisterAllScenes();
+    EngineConfig config;
+    config.headless = opt.headless;
+    config.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    config.width = opt.width;
+    config.height = opt.height;
+    config.language = opt.lang;
+    config.seed = opt.seed;
+    EngineHost host;
+    if (std::string err; !host.Init(config, err)) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
         return 1;
     }
-
-    World world;
-    if (opt.seed) world.rng().Seed(*opt.seed);
+    World& world = host.world();
     if (!opt.scene.empty()) {
         if (!World::HasScene(opt.scene)) {
             std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
@@ -72,22 +59,24 @@ int main(int argc, char** argv) {
         world.LoadScene(opt.scene);
     }
 
-    const float frameDt = 1.0f / 60.0f;
+    const float headlessDt = 1.0f / 60.0f;
     FrameStats stats;
     auto last = std::chrono::steady_clock::now();
-    while (true) {
-        if (opt.seconds && world.time().unscaledTime + 1e-9 >= *opt.seconds) break;
-        float dt = frameDt;
+    bool running = true;
+    while (running) {
+        float dt = headlessDt;
         if (!opt.headless) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
         double t0 = FrameStats::ThreadCpuMs();
-        world.Step(dt);
+        running = host.Frame(dt, finalFrame ? opt.screenshot : std::string());
         stats.Add(FrameStats::ThreadCpuMs() - t0);
-        if (!opt.headless) std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        if (finalFrame) break;
     }
+    if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
 
     if (opt.summary) {
         std::printf(
@@ -96,5 +85,6 @@ int main(int argc, char** argv) {
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
             PeakRssMb(), world.activeScene().c_str());
     }
+    host.Shutdown();
     return 0;
 }

@@ -1,0 +1,9 @@
+#include "content/scenes/Scenes.h"
+
+namespace qv {
+
+void RegisterAllScenes() {
+    RegisterRenderCheckScene();
+}
+
+}  // namespace qv

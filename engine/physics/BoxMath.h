@@ -1,0 +1,67 @@
+#pragma once
+// Axis-aligned box arithmetic shared by the solver, the contact builder and
+// the queries. Boxes are min/max pairs in world space.
+#include "engine/core/Math.h"
+
+namespace qv {
+
+class Transform;
+
+struct Box3 {
+    Vector3 min;
+    Vector3 max;
+    Vector3 size() const { return max - min; }
+    Vector3 center() const { return (min + max) * 0.5f; }
+    void Translate(const Vector3& d) {
+        min += d;
+        max += d;
+    }
+    Bounds ToBounds() const { return Bounds::FromMinMax(min, max); }
+};
+
+// World bounds of a local box (centre, size) under a transform and its parents.
+// Exact for rotations by multiples of 90 degrees; the enclosing box otherwise.
+Box3 WorldBox(const Transform& t, const Vector3& center, const Vector3& size);
+
+// Overlap of a and b along one axis: positive when they overlap, negative gap.
+inline float AxisOverlap(const Box3& a, const Box3& b, int axis) {
+    return std::min(a.max[axis], b.max[axis]) - std::max(a.min[axis], b.min[axis]);
+}
+inline bool Overlapping(const Box3& a, const Box3& b, float slop) {
+    return AxisOverlap(a, b, 0) > slop && AxisOverlap(a, b, 1) > slop && AxisOverlap(a, b, 2) > slop;
+}
+
+// How to push box a out of box b: along `axis`, by `depth` towards `sign`.
+struct Separation {
+    int axis = 1;
+    float sign = 1;
+    float depth = 0;
+    Vector3 normal() const {
+        Vector3 n;
+        n[axis] = sign;
+        return n;
+    }
+};
+
+// Separation along the axis a came in through, judged from where both boxes
+// were at the previous step; the axis of least penetration when they already
+// overlapped then, when a is more than half way through, or when one jumped
+// further than both are thick (a teleport).
+Separation SeparateBoxes(const Box3& a, const Box3& aPrev, const Box3& b, const Box3& bPrev);
+Separation LeastPenetration(const Box3& a, const Box3& b);
+
+// The point where a touches b, on a's face across `axis`, centred on the
+// overlap of the two other axes; `normal` points from b towards a.
+void ContactOnFace(const Box3& a, const Box3& b, int axis, float sign, Vector3& point,
+                   Vector3& normal);
+inline float TouchSign(const Box3& a, const Box3& b, int axis) {
+    return a.center()[axis] < b.center()[axis] ? -1.0f : 1.0f;
+}
+// Axis along which two touching boxes meet: the one with least overlap.
+int TouchAxis(const Box3& a, const Box3& b);
+
+// Ray against a box; a ray that starts inside the box does not hit it.
+bool RayBox(const Vector3& origin, const Vector3& dir, const Box3& box, float maxDistance,
+            float& distance, Vector3& normal);
+
+}  // namespace qv

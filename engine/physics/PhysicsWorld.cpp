@@ -1,0 +1,246 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace qv {
+
+namespace {
+int ValidLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() { std::fill(std::begin(collide_), std::end(collide_), ~0u); }
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the system must not call back into it.
+    for (Proxy& p : proxies_)
+        if (p.collider) p.collider->handle_.Reset();
+    for (Body& b : bodies_) b.rb->handle_.Reset();
+}
+
+// ------------------------------------------------------------------ layers
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        std::fprintf(stderr, "IgnoreLayerCollision: layers must be 0..31, got %d and %d\n", a, b);
+        return;
+    }
+    if (ignore) {
+        collide_[a] &= ~(1u << b);
+        collide_[b] &= ~(1u << a);
+    } else {
+        collide_[a] |= 1u << b;
+        collide_[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return !Collides(a, b);
+}
+
+// ------------------------------------------------------------ registration
+
+int PhysicsWorld::FindBody(const Collider* c) const {
+    for (const Transform* t = &c->transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        std::vector<Rigidbody*> bodies;
+        go->GetComponents<Rigidbody>(bodies);
+        for (Rigidbody* rb : bodies)
+            if (rb->handle_.world == this) return rb->handle_.index;
+    }
+    return -1;
+}
+
+void PhysicsWorld::Refresh(Proxy& p) const {
+    Vector3 c, s;
+    p.collider->LocalBox(c, s);
+    p.box = WorldBox(*p.transform, c, s);
+    p.layer = ValidLayer(p.object->layer());
+    p.trigger = p.collider->isTrigger;
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->handle_.world) return;
+    if (!world_) world_ = &c->world();
+    int slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& p = proxies_[slot];
+    p = Proxy{};
+    p.collider = c;
+    p.transform = &c->transform();
+    p.object = c->gameObject();
+    p.id = nextId_++;
+    Refresh(p);
+    p.stepBox = p.prevBox = p.box;
+    c->handle_.world = this;
+    c->handle_.index = slot;
+    p.body = FindBody(c);
+    if (p.body >= 0) bodies_[p.body].slots.push_back(slot);
+    sweep_.Insert(slot, p.box, 1u << p.layer, p.trigger);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (c->handle_.world != this) return;
+    int slot = c->handle_.index;
+    Proxy& p = proxies_[slot];
+    if (p.body >= 0) {
+        Body& b = bodies_[p.body];
+        std::erase(b.slots, slot);
+        b.rb->WakeUp();
+    }
+    DropPairs(slot);
+    sweep_.Remove(slot);
+    p = Proxy{};
+    freeSlots_.push_back(slot);
+    c->handle_.Reset();
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->handle_.world) return;
+    if (!world_) world_ = &rb->world();
+    int index = static_cast<int>(bodies_.size());
+    bodies_.push_back({rb, {}, {}});
+    rb->handle_.world = this;
+    rb->handle_.index = index;
+    Transform& t = rb->transform();
+    rb->sim_.stepFrom = rb->sim_.stepTo = t.position();
+    rb->sim_.stepFromRotation = rb->sim_.stepToRotation = t.rotation();
+    // Colliders already in the world below this body now belong to it.
+    std::vector<Collider*> below;
+    rb->gameObject()->GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below) {
+        if (c->handle_.world != this || FindBody(c) != index) continue;
+        int slot = c->handle_.index;
+        Proxy& p = proxies_[slot];
+        if (p.body >= 0) std::erase(bodies_[p.body].slots, slot);
+        DropPairs(slot);
+        p.body = index;
+        bodies_[index].slots.push_back(slot);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    if (rb->handle_.world != this) return;
+    int index = rb->handle_.index;
+    std::vector<int> slots = std::move(bodies_[index].slots);
+    rb->handle_.Reset();
+    for (int slot : slots) DropPairs(slot);
+    int last = static_cast<int>(bodies_.size()) - 1;
+    if (index != last) {
+        bodies_[index] = std::move(bodies_[last]);
+        bodies_[index].rb->handle_.index = index;
+        for (int s : bodies_[index].slots) proxies_[s].body = index;
+    }
+    bodies_.pop_back();
+    // Its colliders fall back to a body further up, or become static.
+    for (int slot : slots) {
+        Proxy& p = proxies_[slot];
+        p.body = FindBody(p.collider);
+        if (p.body >= 0) bodies_[p.body].slots.push_back(slot);
+    }
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
+    if (c->handle_.world != this) return nullptr;
+    int b = proxies_[c->handle_.index].body;
+    return b >= 0 ? bodies_[b].rb : nullptr;
+}
+
+void PhysicsWorld::DropPairs(int slot) {
+    std::erase_if(pairs_, [&](const Pair& p) {
+        if (p.a != slot && p.b != slot) return false;
+        for (int s : {p.a, p.b})
+            if (int body = proxies_[s].body; body >= 0) bodies_[body].rb->WakeUp();
+        return true;
+    });
+}
+
+// Colliders and bodies enabled before the system was added join on first use.
+void PhysicsWorld::Adopt(World* w) {
+    if (adopted_) return;
+    if (!w) w = world_ ? world_ : World::Current();
+    if (!w) return;
+    adopted_ = true;
+    world_ = w;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    for (auto& o : w->objects()) {
+        if (o->isTemplate() || o->isDestroyed() || !o->activeInHierarchy()) continue;
+        o->GetComponents<Rigidbody>(bodies);
+        o->GetComponents<Collider>(colliders);
+    }
+    // Only what would have joined this system had it been there.
+    for (Rigidbody* rb : bodies)
+        if (rb->isActiveAndEnabled() && w->GetSystem<PhysicsWorld>() == this) AddBody(rb);
+    for (Collider* c : colliders)
+        if (c->isActiveAndEnabled() && w->GetSystem<PhysicsWorld>() == this) AddCollider(c);
+}
+
+// ------------------------------------------------------------------- step
+
+void PhysicsWorld::Sync(bool newStep) {
+    // Every collider is read every step; the reads are scattered over the
+    // heap, so fetch a few colliders ahead to overlap the cache misses.
+    constexpr size_t kAhead = 6;
+    const size_t n = proxies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Proxy& q = proxies_[i + kAhead];
+            if (q.collider) {
+                const char* c = reinterpret_cast<const char*>(q.collider);
+                const char* t = reinterpret_cast<const char*>(q.transform);
+                __builtin_prefetch(c);
+                __builtin_prefetch(c + 64);
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + 48);
+                __builtin_prefetch(q.object);
+                __builtin_prefetch(reinterpret_cast<const char*>(q.object) + 64);
+            }
+        }
+        Proxy& p = proxies_[i];
+        if (!p.collider) continue;
+        Refresh(p);
+        if (newStep) {
+            p.prevBox = p.stepBox;
+            p.stepBox = p.box;
+        }
+        sweep_.Refresh(static_cast<int>(i), p.box, 1u << p.layer, p.trigger);
+    }
+    sweep_.Resort();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Adopt(nullptr);
+    Sync(false);
+}
+
+void PhysicsWorld::Prepare() {
+    Adopt(nullptr);
+    if (autoSyncTransforms) Sync(false);
+}
+
+void PhysicsWorld::FixedStep(World& w) {
+    Adopt(&w);
+    float dt = w.time().fixedDeltaTime;
+    resolved_.clear();
+    for (Body& b : bodies_) ApplyTargets(b);
+    Sync(true);
+    for (int i = 0; i < static_cast<int>(bodies_.size()); ++i) Simulate(i, dt);
+    FindPairs();
+    QueueEvents();
+    Dispatch();
+}
+
+}  // namespace qv

@@ -1,0 +1,159 @@
+#include "engine/platform/AtomicFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace qv::AtomicFile {
+namespace {
+
+constexpr const char* kTempMark = ".tmp-";
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The rename is only durable once the directory entry itself reaches the disk.
+bool SyncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int rc = ::fsync(fd);
+    ::close(fd);
+    return rc == 0 || errno == EINVAL;  // some filesystems cannot sync directories
+}
+
+}  // namespace
+
+std::string DirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+ReadResult Read(const std::string& path, std::string& out, size_t limit, std::string& error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::missing;
+        error = SystemError("cannot open", path);
+        return ReadResult::failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "not a regular file: " + path;
+        ::close(fd);
+        return ReadResult::failed;
+    }
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        ssize_t n = ::read(fd, chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = SystemError("cannot read", path);
+            ::close(fd);
+            return ReadResult::failed;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > limit) {
+            error = path + " is larger than " + std::to_string(limit) + " bytes";
+            ::close(fd);
+            return ReadResult::tooLarge;
+        }
+        out.append(chunk.data(), static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::ok;
+}
+
+WriteResult Write(const std::string& path, std::string_view data, bool replace,
+                  std::string& error) {
+    std::string temp = path + kTempMark + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError("cannot create", temp);
+        return WriteResult::failed;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (!ok) error = SystemError("cannot write", temp);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = SystemError("cannot write", temp);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return WriteResult::failed;
+    }
+
+    if (replace) {
+        if (::rename(temp.c_str(), path.c_str()) != 0) {
+            error = SystemError("cannot replace", path);
+            ::unlink(temp.c_str());
+            return WriteResult::failed;
+        }
+    } else {
+        // link() refuses to overwrite, which rename() cannot be told to do portably.
+        if (::link(temp.c_str(), path.c_str()) != 0) {
+            int linkErrno = errno;
+            if (linkErrno == EEXIST) {
+                ::unlink(temp.c_str());
+                return WriteResult::exists;
+            }
+            bool noLinks = linkErrno == EPERM || linkErrno == EOPNOTSUPP || linkErrno == ENOSYS;
+            if (!noLinks || ::rename(temp.c_str(), path.c_str()) != 0) {
+                errno = linkErrno;
+                error = SystemError("cannot create", path);
+                ::unlink(temp.c_str());
+                return WriteResult::failed;
+            }
+        } else {
+            ::unlink(temp.c_str());
+        }
+    }
+
+    if (!SyncDirectory(DirectoryOf(path))) {
+        error = SystemError("cannot sync the directory of", path);
+        return WriteResult::failed;
+    }
+    return WriteResult::ok;
+}
+
+void RemoveLeftovers(const std::string& path) {
+    const std::string dir = DirectoryOf(path);
+    const std::string prefix = BaseName(path) + kTempMark;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+}  // namespace qv::AtomicFile

@@ -1,0 +1,206 @@
+#include "engine/platform/Device.h"
+
+#include <sys/random.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "engine/platform/AtomicFile.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* kUnknown = "Unknown";
+
+struct LanguageCode {
+    const char* code;
+    const char* name;
+};
+
+constexpr LanguageCode kLanguages[] = {
+    {"af", "Afrikaans"},      {"ar", "Arabic"},         {"eu", "Basque"},
+    {"be", "Belarusian"},     {"bg", "Bulgarian"},      {"ca", "Catalan"},
+    {"cs", "Czech"},          {"da", "Danish"},         {"nl", "Dutch"},
+    {"en", "English"},        {"et", "Estonian"},       {"fo", "Faroese"},
+    {"fi", "Finnish"},        {"fr", "French"},         {"de", "German"},
+    {"el", "Greek"},          {"he", "Hebrew"},         {"iw", "Hebrew"},
+    {"hu", "Hungarian"},      {"is", "Icelandic"},      {"id", "Indonesian"},
+    {"in", "Indonesian"},     {"it", "Italian"},        {"ja", "Japanese"},
+    {"ko", "Korean"},         {"lv", "Latvian"},        {"lt", "Lithuanian"},
+    {"no", "Norwegian"},      {"nb", "Norwegian"},      {"nn", "Norwegian"},
+    {"pl", "Polish"},         {"pt", "Portuguese"},     {"ro", "Romanian"},
+    {"ru", "Russian"},        {"sh", "Serbo-Croatian"}, {"sr", "Serbo-Croatian"},
+    {"hr", "Serbo-Croatian"}, {"bs", "Serbo-Croatian"}, {"sk", "Slovak"},
+    {"sl", "Slovenian"},      {"es", "Spanish"},        {"sv", "Swedish"},
+    {"th", "Thai"},           {"tr", "Turkish"},        {"uk", "Ukrainian"},
+    {"vi", "Vietnamese"},
+};
+
+constexpr const char* kChinese[] = {"Chinese", "Chinese Simplified", "Chinese Traditional"};
+
+std::string gId;
+std::string gLanguageOverride;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// "Chinese Simplified", "chinese-simplified" and "ChineseSimplified" all name one language.
+std::string NameKey(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string LanguageByName(std::string_view name) {
+    const std::string key = NameKey(name);
+    if (key.empty()) return "";
+    for (const auto& l : kLanguages)
+        if (NameKey(l.name) == key) return l.name;
+    for (const char* c : kChinese)
+        if (NameKey(c) == key) return c;
+    return "";
+}
+
+bool IsValidId(std::string_view s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Device::NewId() {
+    unsigned char bytes[16];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got < sizeof bytes) {
+        std::random_device rd;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += digits[b >> 4];
+        id += digits[b & 15];
+    }
+    return id;
+}
+
+std::string Device::LoadOrCreateId(const std::string& dataDir, std::string& error) {
+    error.clear();
+    if (dataDir.empty()) {
+        error = "no data directory; the device identifier lasts for this session only";
+        return NewId();
+    }
+    const std::string path = dataDir + "/device-id";
+    AtomicFile::RemoveLeftovers(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string text, readError;
+        AtomicFile::ReadResult r = AtomicFile::Read(path, text, 4096, readError);
+        if (r == AtomicFile::ReadResult::ok) {
+            while (!text.empty() &&
+                   (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+                text.pop_back();
+            if (IsValidId(text)) return text;
+        }
+        if (r == AtomicFile::ReadResult::failed) {
+            error = readError;
+            return NewId();
+        }
+        const bool replace = r != AtomicFile::ReadResult::missing;
+        if (replace)
+            std::fprintf(stderr, "quorvane: %s is damaged; a new device identifier is made\n",
+                         path.c_str());
+        const std::string id = NewId();
+        switch (AtomicFile::Write(path, id + "\n", replace, error)) {
+            case AtomicFile::WriteResult::ok:
+                return id;
+            case AtomicFile::WriteResult::failed:
+                return id;
+            case AtomicFile::WriteResult::exists:
+                break;  // another process was first: read it
+        }
+    }
+    error = "cannot settle " + path;
+    return NewId();
+}
+
+bool Device::Init(const std::string& dataDir, std::string& error) {
+    gId = LoadOrCreateId(dataDir, error);
+    return error.empty();
+}
+
+const std::string& Device::UniqueIdentifier() {
+    return gId;
+}
+
+std::string Device::LanguageFromLocale(std::string_view locale) {
+    std::string s = Lower(locale);
+    std::string modifier;
+    if (size_t at = s.find('@'); at != std::string::npos) {
+        modifier = s.substr(at + 1);
+        s.resize(at);
+    }
+    if (size_t dot = s.find('.'); dot != std::string::npos) s.resize(dot);
+
+    std::string language, script, region;
+    size_t start = 0;
+    for (int part = 0; start <= s.size(); ++part) {
+        size_t end = s.find_first_of("_-", start);
+        if (end == std::string::npos) end = s.size();
+        std::string piece = s.substr(start, end - start);
+        if (part == 0)
+            language = piece;
+        else if (piece.size() == 4)
+            script = piece;
+        else if (region.empty())
+            region = piece;
+        start = end + 1;
+    }
+
+    if (language == "zh") {
+        if (script == "hans" || modifier == "hans") return kChinese[1];
+        if (script == "hant" || modifier == "hant") return kChinese[2];
+        if (region == "cn" || region == "sg") return kChinese[1];
+        if (region == "tw" || region == "hk" || region == "mo") return kChinese[2];
+        return kChinese[0];
+    }
+    for (const auto& l : kLanguages)
+        if (language == l.code) return l.name;
+    return kUnknown;
+}
+
+std::string Device::LanguageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return LanguageFromLocale(value);
+    }
+    return kUnknown;
+}
+
+bool Device::SetLanguageOverride(const std::string& language) {
+    gLanguageOverride.clear();
+    if (language.empty()) return true;
+    std::string name = LanguageByName(language);
+    if (name.empty()) name = LanguageFromLocale(language);
+    gLanguageOverride = name;
+    return name != kUnknown;
+}
+
+std::string Device::SystemLanguage() {
+    return gLanguageOverride.empty() ? LanguageFromEnvironment() : gLanguageOverride;
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// Everything a running game needs around its world: the window, the renderer,
+// preference storage, the device, and the world with all engine systems. The
+// game's executable, the bot and end-to-end tests all start from here.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+class World;
+class Window;
+class Renderer;
+class FontLibrary;
+class Preferences;
+
+struct EngineConfig {
+    bool headless = true;
+    std::string dataDir;          // must be set
+    int width = 540, height = 900;
+    std::string language;         // the device language override, e.g. "Russian"
+    std::optional<uint64_t> seed;
+};
+
+class EngineHost {
+public:
+    EngineHost();
+    ~EngineHost();
+    EngineHost(const EngineHost&) = delete;
+
+    // False with a one-line reason when the data directory, window or fonts fail.
+    bool Init(const EngineConfig& config, std::string& error);
+    // One frame: window events into input, the world step, present. False once quit.
+    bool Frame(float dt, const std::string& screenshotPath = {});
+    // Saves preferences and stops background work; also run by the destructor.
+    void Shutdown();
+
+    World& world() { return *world_; }
+    Window* window() { return window_.get(); }
+    FontLibrary& fonts() { return *fonts_; }
+    Preferences& preferences() { return *prefs_; }
+    bool headless() const { return config_.headless; }
+    // Writes the last rendered frame; false headless or when the file cannot be written.
+    bool SaveScreenshot(const std::string& path);
+
+private:
+    EngineConfig config_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<World> world_;
+    Renderer* renderer_ = nullptr;  // owned by the world's render system
+    bool shutDown_ = false;
+};
+
+}  // namespace qv

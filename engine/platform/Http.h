@@ -1,0 +1,96 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// An application/x-www-form-urlencoded body; fields go out in the order they were added.
+class HttpForm {
+public:
+    HttpForm& AddField(std::string_view name, std::string_view value);
+    HttpForm& AddField(std::string_view name, int value);
+    const std::string& data() const { return data_; }
+    static std::string Escape(std::string_view text);
+
+private:
+    std::string data_;
+};
+
+// A decoded picture: RGBA8, rows from the top of the image down.
+struct HttpPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// One transfer. Its results change only inside HttpClient::Poll, on the main thread.
+class HttpRequest {
+public:
+    const std::string& url() const { return url_; }
+    bool isDone() const { return done_; }
+    const std::string& error() const { return error_; }  // empty on success
+    int status() const { return status_; }               // 0 when no answer arrived
+    const std::string& text() const { return text_; }
+    std::span<const uint8_t> bytes() const {
+        return {reinterpret_cast<const uint8_t*>(text_.data()), text_.size()};
+    }
+    const HttpPicture* picture() const { return picture_ ? &*picture_ : nullptr; }
+
+private:
+    friend class HttpClient;
+    std::string url_;
+    bool done_ = false;
+    std::string error_;
+    int status_ = 0;
+    std::string text_;
+    std::optional<HttpPicture> picture_;
+};
+
+struct HttpSettings {
+    long connectTimeoutMs = 30000;
+    long totalTimeoutMs = 0;  // 0: wait as long as the server takes
+    int maxRedirects = 5;
+    size_t maxResponseBytes = 16u << 20;
+    long maxPicturePixels = 4096L * 4096L;
+    std::string userAgent = "Quorvane/0.1";
+};
+
+// Transfers run on one worker thread (libcurl's multi interface, so a server that never
+// answers holds up nothing else). Requests released by every owner are dropped.
+class HttpClient {
+public:
+    explicit HttpClient(HttpSettings settings = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<HttpRequest> Get(const std::string& url, bool wantPicture = false);
+    std::shared_ptr<HttpRequest> Post(const std::string& url, const HttpForm& form);
+
+    // Hands finished results to their requests. Call from the main thread, once a frame.
+    void Poll();
+    // Polls until the request is done or the limit passes: for tests and tools, not frames.
+    bool PollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit);
+    size_t ReadyCount() const;  // finished on the worker, waiting for Poll
+    size_t InFlight() const;    // started and not yet handed back
+
+    // Stops the worker at once; transfers in flight end with an error at the next Poll.
+    void Shutdown();
+
+    static constexpr const char* kShutDownError = "HTTP client shut down";
+
+private:
+    struct Impl;
+    std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string body,
+                                       bool wantPicture);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace qv {
+
+// Text and integer values under text keys, kept in one human-readable file. Main thread only.
+// Never opened, it is a storage in memory that Flush does not write anywhere.
+class Preferences {
+public:
+    Preferences() = default;
+    ~Preferences();  // flushes pending changes
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Loads `path`. A missing file is an empty storage; a file that cannot be parsed is moved
+    // aside (kept as path.corrupt-<time>) and the storage starts empty. False only when the
+    // file exists but cannot be read; it is then never overwritten by this storage.
+    bool Open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    void SetString(const std::string& key, const std::string& value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetInt(const std::string& key, int value);
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes the file atomically when something changed since the last write.
+    bool Flush();
+    bool HasUnsavedChanges() const { return dirty_; }
+
+    // The file's text for the current values, and its reading; exposed for tests and tools.
+    std::string Serialize() const;
+    using Value = std::variant<std::string, int>;
+    static bool Parse(const std::string& text, std::map<std::string, Value>& out,
+                      std::string& error);
+
+    static constexpr const char* kHeader = "# quorvane preferences 1";
+
+private:
+    void Set(const std::string& key, Value value);
+
+    std::map<std::string, Value> values_;
+    std::string path_;
+    bool dirty_ = false;
+    bool writeBlocked_ = false;
+    bool reportedWriteError_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// Collects the scene's cameras, lights, renderers and UI into one frame and
+// hands it to the renderer at the end of every world frame.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/System.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
+
+namespace qv {
+
+class MeshRenderer;
+class ParticleRenderer;
+class Camera;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(std::unique_ptr<Renderer> renderer);
+    Renderer& renderer() { return *renderer_; }
+    RenderEnvironment& environment() { return environment_; }
+    std::shared_ptr<Material> skybox;
+    // Extra drawing (particles, debug) added to every frame.
+    std::vector<std::function<void(RenderFrame&)>> submitters;
+
+    void SetScreenSize(int w, int h) {
+        width_ = w;
+        height_ = h;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void Render(World& w) override;
+    const RenderFrame& lastFrame() const { return frame_; }
+
+    void Add(MeshRenderer* r);
+    void Remove(MeshRenderer* r);
+    void Add(ParticleRenderer* r);
+    void Remove(ParticleRenderer* r);
+    static RenderSystem* Current();
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    RenderEnvironment environment_;
+    RenderFrame frame_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<ParticleRenderer*> particleRenderers_;
+    int width_ = 540, height_ = 900;
+};
+
+}  // namespace qv

@@ -1,0 +1,217 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Widgets.h"
+
+namespace qv {
+
+UISystem* UISystem::Current() {
+    World* w = World::Current();
+    return w ? w->GetSystem<UISystem>() : nullptr;
+}
+
+void UISystem::RegisterCanvas(Canvas* c) {
+    for (auto& r : canvases_)
+        if (r.get() == c) return;
+    canvases_.push_back(c);
+}
+
+void UISystem::FrameStart(World& w) {
+    Input* input = w.GetSystem<Input>();
+    if (input) {
+        screenW_ = input->screenWidth();
+        screenH_ = input->screenHeight();
+    }
+    LayoutAll(w, false);
+    if (input) Route(w, *input);
+}
+
+void UISystem::LateFrame(World& w) { LayoutAll(w, buildDrawList); }
+
+void UISystem::LayoutAll(World& w, bool draw) {
+    // Canvases register themselves lazily: find new ones among the roots.
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    for (auto& o : w.objects()) {
+        if (o->isTemplate() || o->isDestroyed() || o->transform().parent()) continue;
+        if (Canvas* c = o->GetComponent<Canvas>()) RegisterCanvas(c);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+    hits_.clear();
+    if (draw) batch_.Clear();
+    for (auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c->isActiveAndEnabled()) continue;
+        float scale = c->ComputeScale(screenW_, screenH_);
+        c->SetScale(scale);
+        Rect canvasRect{-screenW_ / scale * 0.5f, -screenH_ / scale * 0.5f, screenW_ / scale, screenH_ / scale};
+        Transform& t = c->gameObject()->transform();
+        Matrix4x4 m = Matrix4x4::TRS({screenW_ * 0.5f, screenH_ * 0.5f, 0}, Quaternion::identity(),
+                                     {scale, scale, 1});
+        if (auto* rt = c->GetComponent<RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+            rt->pivot = {0.5f, 0.5f};
+            rt->anchoredPosition = {};
+            rt->sizeDelta = {canvasRect.width, canvasRect.height};
+            t.SetLocalPosition({0, 0, 0});
+            rt->Layout(nullptr);
+            rt->SetScreenMatrix(m);
+        }
+        for (Transform* child : t.children())
+            Walk(*child, m, &canvasRect, 1, true, false, {}, scale, draw);
+    }
+}
+
+void UISystem::Walk(Transform& t, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
+                    bool blocks, bool clip, Rect clipRect, float scale, bool draw) {
+    GameObject* go = t.gameObject();
+    if (!go->activeSelf()) return;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && rt) {
+        Vector2 p = Layout::PreferredSize(*rt);
+        if (fitter->fitWidth) rt->sizeDelta.x = p.x - (rt->rect().width - rt->sizeDelta.x);
+        if (fitter->fitHeight) rt->sizeDelta.y = p.y - (rt->rect().height - rt->sizeDelta.y);
+    }
+    if (rt) rt->Layout(parentRect);
+    Vector3 lp = t.localPosition();
+    Matrix4x4 m = parentMatrix * Matrix4x4::TRS({lp.x, lp.y, 0}, t.localRotation(), t.localScale());
+    if (rt) rt->SetScreenMatrix(m);
+    if (auto* g = go->GetComponent<CanvasGroup>()) {
+        alpha *= g->alpha;
+        blocks = blocks && g->blocksRaycasts;
+    }
+    Rect r = rt ? rt->rect() : Rect{};
+    if (rt && go->GetComponent<RectMask2D>()) {
+        Rect sr = rt->ScreenRect();
+        if (clip) {
+            float x0 = std::max(sr.x, clipRect.x), y0 = std::max(sr.y, clipRect.y);
+            float x1 = std::min(sr.xMax(), clipRect.xMax()), y1 = std::min(sr.yMax(), clipRect.yMax());
+            sr = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        }
+        clip = true;
+        clipRect = sr;
+    }
+    if (rt) {
+        if (auto* layout = go->GetComponent<LayoutGroup>(); layout && layout->enabled()) layout->Arrange(*rt);
+    }
+    Graphic* g = rt ? go->GetComponent<Graphic>() : nullptr;
+    if (g && g->enabled()) {
+        if (blocks && g->raycastTarget) hits_.push_back({g, clip, clipRect});
+        if (draw) {
+            g->inheritedAlpha = alpha;
+            scratch_.Clear();
+            Color saved = g->color;
+            if (auto* sel = go->GetComponent<Selectable>(); sel && sel->targetGraphic.get() == g)
+                g->color = g->color * sel->tint();
+            if (auto* text = dynamic_cast<Text*>(g)) text->pixelScale = std::sqrt(std::fabs(m.at(0, 0) * m.at(1, 1) - m.at(0, 1) * m.at(1, 0)));
+            g->PopulateMesh(scratch_, r);
+            g->color = saved;
+            std::vector<MeshModifier*> mods;
+            go->GetComponents(mods);
+            for (MeshModifier* mod : mods)
+                if (mod->enabled()) mod->ModifyMesh(scratch_);
+            if (!scratch_.indices.empty() && alpha > 0) {
+                UITransform xf{m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
+                auto tex = g->mainTexture();
+                if (clip) batch_.PushClip(clipRect);
+                if (g->isText()) batch_.AddText(scratch_, glyphAtlas ? glyphAtlas() : nullptr, xf);
+                else if (tex) batch_.AddImage(scratch_, tex.get(), xf);
+                else batch_.AddSolid(scratch_, xf);
+                if (clip) batch_.PopClip();
+            }
+        }
+    }
+    std::vector<Transform*> kids = t.children();
+    for (Transform* c : kids) Walk(*c, m, rt ? &r : parentRect, alpha, blocks, clip, clipRect, scale, draw);
+}
+
+GameObject* UISystem::Raycast(Vector2 screen) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g || !g->isActiveAndEnabled()) continue;
+        if (it->clip && !it->clipRect.Contains(screen)) continue;
+        RectTransform* rt = g->rectTransform();
+        if (rt && rt->ContainsScreenPoint(screen)) return g->gameObject();
+    }
+    return nullptr;
+}
+
+Component* UISystem::HandlerFor(GameObject* hit, bool wantDrag) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->gameObject()->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (!h || !c->isActiveAndEnabled()) continue;
+            if (!wantDrag || h->WantsDrag()) return c.get();
+        }
+    }
+    return nullptr;
+}
+
+InputField* UISystem::focusedInput() const {
+    InputField* f = focused_.get();
+    return f && f->isFocused() && f->isActiveAndEnabled() ? f : nullptr;
+}
+
+void UISystem::Route(World&, Input& input) {
+    for (const PointerEvent& e : input.pointerEvents()) {
+        Vector2 delta = e.position - pointer_.position;
+        pointer_.position = e.position;
+        pointer_.delta = delta;
+        pointer_.pointerId = e.pointerId;
+        if (e.type == PointerEvent::Down) {
+            GameObject* hit = Raycast(e.position);
+            Component* handler = HandlerFor(hit, false);
+            if (InputField* f = focused_.get(); f && f != handler) f->DeactivateInputField();
+            pressed_ = handler;
+            auto* ph = dynamic_cast<PointerHandler*>(handler);
+            dragTarget_ = ph && ph->WantsDrag() ? handler : HandlerFor(hit, true);
+            pointer_.pressPosition = e.position;
+            pointer_.dragging = false;
+            pointer_.delta = {};
+            if (ph) ph->OnPointerDown(pointer_);
+            if (auto* f = dynamic_cast<InputField*>(handler)) focused_ = f;
+        } else if (e.type == PointerEvent::Move) {
+            Component* dt = dragTarget_.get();
+            auto* dh = dynamic_cast<PointerHandler*>(dt);
+            if (!dh) continue;
+            bool own = dt == pressed_.get();
+            if (!pointer_.dragging) {
+                float dist = Vector2::Distance(e.position, pointer_.pressPosition);
+                // The pressed element follows every move; a scroll area above it waits for a real drag.
+                if (!own && dist < dragThreshold) continue;
+                pointer_.dragging = true;
+                dh->OnBeginDrag(pointer_);
+            }
+            dh->OnDrag(pointer_);
+        } else {
+            Component* pc = pressed_.get();
+            auto* ph = dynamic_cast<PointerHandler*>(pc);
+            bool wasDragging = pointer_.dragging;
+            if (ph) ph->OnPointerUp(pointer_);
+            if (auto* dh = dynamic_cast<PointerHandler*>(dragTarget_.get()); dh && wasDragging) dh->OnEndDrag(pointer_);
+            bool dragAway = wasDragging && dragTarget_.get() != pc;
+            if (ph && pc->isActiveAndEnabled() && !dragAway) {
+                GameObject* hit = Raycast(e.position);
+                if (HandlerFor(hit, false) == pc) ph->OnPointerClick(pointer_);
+            }
+            pressed_.Reset();
+            dragTarget_.Reset();
+            pointer_.dragging = false;
+        }
+    }
+    if (InputField* f = focusedInput()) {
+        if (!input.inputString().empty()) f->AppendText(input.inputString());
+        if (input.GetKeyDown(Key::Backspace)) f->Backspace();
+        if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) f->DeactivateInputField();
+    }
+}
+
+}  // namespace qv

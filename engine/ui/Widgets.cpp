@@ -1,0 +1,125 @@
+#include "engine/ui/Widgets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace qv {
+
+bool Selectable::IsInteractable() const {
+    if (!interactable) return false;
+    for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+Color Selectable::tint() const {
+    if (!IsInteractable()) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+void Button::OnPointerClick(const PointerData&) {
+    if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
+}
+
+void Button::Press() {
+    if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
+}
+
+float Slider::normalizedValue() const {
+    return maxValue > minValue ? Mathf::Clamp01((value_ - minValue) / (maxValue - minValue)) : 0;
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    v = Mathf::Clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::nearbyint(v);
+    value_ = v;
+}
+
+void Slider::SetValue(float v) {
+    float before = value_;
+    SetValueWithoutNotify(v);
+    if (value_ != before) onValueChanged.Invoke(value_);
+}
+
+void Slider::SetFromPointer(const PointerData& p) {
+    if (!IsInteractable()) return;
+    RectTransform* area = GetComponent<RectTransform>();
+    if (fillRect && fillRect->parentRect()) area = fillRect->parentRect();
+    if (!area) return;
+    Vector2 local = area->ScreenToLocal(p.position);
+    Rect r = area->rect();
+    float t = r.width > 0 ? Mathf::Clamp01((local.x - r.x) / r.width) : 0;
+    SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::OnPointerDown(const PointerData& p) {
+    Selectable::OnPointerDown(p);
+    SetFromPointer(p);
+}
+
+void Slider::OnDrag(const PointerData& p) { SetFromPointer(p); }
+
+void Slider::LateUpdate() {
+    float t = normalizedValue();
+    if (RectTransform* f = fillRect.get()) {
+        f->anchorMin = {0, f->anchorMin.y};
+        f->anchorMax = {t, f->anchorMax.y};
+    }
+    if (RectTransform* h = handleRect.get()) {
+        h->anchorMin = {t, h->anchorMin.y};
+        h->anchorMax = {t, h->anchorMax.y};
+    }
+}
+
+void InputField::SetText(const std::string& t) {
+    std::string v = t;
+    if (characterLimit > 0) {
+        // Count code points, not bytes.
+        size_t cps = 0, i = 0;
+        for (; i < v.size(); ++i)
+            if ((static_cast<unsigned char>(v[i]) & 0xC0) != 0x80 && ++cps > size_t(characterLimit)) break;
+        v.resize(i);
+    }
+    if (v == text_) return;
+    text_ = v;
+    onValueChanged.Invoke(text_);
+}
+
+void InputField::ActivateInputField() {
+    if (!IsInteractable()) return;
+    focused_ = true;
+    caretTime_ = 0;
+}
+
+void InputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    onEndEdit.Invoke(text_);
+}
+
+void InputField::AppendText(const std::string& utf8) {
+    std::string clean;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;  // no control characters
+    if (!clean.empty()) SetText(text_ + clean);
+}
+
+void InputField::Backspace() {
+    if (text_.empty()) return;
+    size_t i = text_.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
+    SetText(text_.substr(0, i));
+}
+
+void InputField::Update() {
+    caretTime_ += Time::unscaledDeltaTime();
+    if (Text* t = textComponent.get()) {
+        bool caret = focused_ && std::fmod(caretTime_, 1.0f) < 0.5f;
+        t->text = text_ + (caret ? "|" : "");
+    }
+    if (Graphic* p = placeholder.get()) p->gameObject()->SetActive(text_.empty() && !focused_);
+}
+
+}  // namespace qv
