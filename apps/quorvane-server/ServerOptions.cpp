@@ -1,0 +1,112 @@
+#include "apps/quorvane-server/ServerOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace qv {
+
+const char* ServerUsage() {
+    return R"(usage: quorvane-server [options]
+  --listen HOST:PORT   score server address (default 127.0.0.1:8470; port 0 picks one)
+  --data-dir DIR       where the database file lives (default: XDG data dir)
+  --db URL             sqlite:PATH, a file path, or postgresql://USER@HOST:PORT/DB
+                       (default: DIR/scores.db, or $QV_DB_URL when set; keep
+                       PostgreSQL passwords in PGPASSWORD or ~/.pgpass)
+  --daily FILE         mission and challenge catalogue (default: assets/online/daily.json)
+  --store-url URL      where Others/ChangeLink.php?index=0 sends the browser
+  --threads N          connection threads, at least the concurrent clients (default 64)
+  --list-cache-ms N    how long a list answer may be reused until the next post (default 1000)
+  --fill N             add N made-up players to the database and exit (load tests)
+  --help               show this text
+)";
+}
+
+std::string DefaultServerDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::string(x) + "/quorvane-server";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/quorvane-server";
+    return ".quorvane-server";
+}
+
+std::string RedactedDatabase(const std::string& url) {
+    std::string out = url;
+    size_t scheme = out.find("://");
+    if (scheme != std::string::npos) {
+        size_t at = out.find('@', scheme + 3), colon = out.find(':', scheme + 3);
+        if (at != std::string::npos && colon != std::string::npos && colon < at)
+            out = out.substr(0, colon + 1) + "***" + out.substr(at);
+    }
+    if (size_t p = out.find("password="); p != std::string::npos) {
+        size_t end = out.find('&', p);
+        out = out.substr(0, p + 9) + "***" + (end == std::string::npos ? "" : out.substr(end));
+    }
+    return out;
+}
+
+static bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out) {
+    if (s.empty() || s[0] == '+' || s[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptions& o) {
+    o.score.dataDir = DefaultServerDataDir();
+    if (const char* db = std::getenv("QV_DB_URL"); db && *db) o.score.db = db;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--listen") {
+            if (!value(v)) return "--listen needs HOST:PORT";
+            size_t colon = v.rfind(':');
+            int64_t port = 0;
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseInt(v.substr(colon + 1), 0, 65535, port))
+                return "--listen needs HOST:PORT with a port from 0 to 65535, not \"" + v + "\"";
+            o.score.host = v.substr(0, colon);
+            o.score.port = static_cast<int>(port);
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return "--data-dir needs a directory";
+            o.score.dataDir = v;
+        } else if (a == "--db") {
+            if (!value(v) || v.empty()) return "--db needs a database address";
+            o.score.db = v;
+        } else if (a == "--daily") {
+            if (!value(v) || v.empty()) return "--daily needs a file";
+            o.score.dailyFile = v;
+        } else if (a == "--store-url") {
+            if (!value(v) || !(v.starts_with("http://") || v.starts_with("https://")))
+                return "--store-url needs an http:// or https:// address";
+            o.score.storeUrl = v;
+        } else if (a == "--threads") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 4, 4096, n))
+                return "--threads needs a number from 4 to 4096";
+            o.score.threads = static_cast<int>(n);
+        } else if (a == "--list-cache-ms") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 0, 60000, n))
+                return "--list-cache-ms needs a number from 0 to 60000";
+            o.score.listCacheTime = std::chrono::milliseconds(n);
+        } else if (a == "--fill") {
+            if (!value(v) || !ParseInt(v, 0, 100'000'000, o.fill))
+                return "--fill needs a number of players";
+        } else {
+            return "unknown option \"" + a + "\" (see --help)";
+        }
+    }
+    return {};
+}
+
+}  // namespace qv

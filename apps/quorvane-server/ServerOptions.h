@@ -1,0 +1,24 @@
+#pragma once
+// The command line of quorvane-server.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/score/ScoreServer.h"
+
+namespace qv {
+
+struct ServerOptions {
+    score::ScoreServerConfig score;
+    int64_t fill = -1;  // >= 0: add that many made-up players and exit
+    bool help = false;
+};
+
+// Error text for a bad command line, empty on success.
+std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptions& out);
+const char* ServerUsage();
+std::string DefaultServerDataDir();
+// The database address with any password replaced, fit for printing.
+std::string RedactedDatabase(const std::string& url);
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+// quorvane-server: the game's online services in one process. It runs the score server;
+// the room server for races will start beside it here.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/quorvane-server/ServerOptions.h"
+#include "server/score/ScoreServer.h"
+#include "server/score/ScoreStore.h"
+#include "server/score/SyntheticPlayers.h"
+
+using namespace qv;
+
+static std::string DatabaseOf(const score::ScoreServerConfig& c) {
+    return c.db.empty() ? (std::filesystem::path(c.dataDir) / "scores.db").string() : c.db;
+}
+
+static int Fill(const ServerOptions& o) {
+    std::string db = DatabaseOf(o.score);
+    if (o.score.db.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.score.dataDir, ec);
+    }
+    std::string error;
+    auto store = score::OpenScoreStore(db, error);
+    if (!store) {
+        std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
+        return 1;
+    }
+    if (error = score::FillPlayers(*store, o.fill); !error.empty()) {
+        std::fprintf(stderr, "quorvane-server: fill failed: %s\n", error.c_str());
+        return 1;
+    }
+    int64_t count = 0;
+    store->CountPlayers(count);
+    std::printf("quorvane-server: %s now holds %lld players\n", RedactedDatabase(db).c_str(),
+                static_cast<long long>(count));
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    ServerOptions options;
+    std::string error =
+        ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(ServerUsage(), stdout);
+        return 0;
+    }
+    if (options.fill >= 0) return Fill(options);
+
+    // Signals are taken by sigwait below, so every server thread inherits them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    score::ScoreServer scores;
+    if (error = scores.Start(options.score); !error.empty()) {
+        std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("quorvane-server: score server at %s (database %s)\n", scores.baseUrl().c_str(),
+                RedactedDatabase(DatabaseOf(options.score)).c_str());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::printf("quorvane-server: stopping\n");
+    scores.Stop();
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "server/score/BoardCache.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "server/protocol/ScoreProtocol.h"
+
+namespace qv::score {
+
+BoardAnswer BoardAnswer::From(const std::vector<protocol::ListRow>& rows) {
+    BoardAnswer answer;
+    answer.rowEnds.reserve(rows.size());
+    for (const protocol::ListRow& row : rows) {
+        protocol::AppendListRow(answer.text, row);
+        answer.rowEnds.push_back(answer.text.size());
+    }
+    return answer;
+}
+
+std::string BoardAnswer::FirstRows(int count) const {
+    if (rowEnds.empty() || count <= 0) return protocol::kAnswerNoData;
+    size_t n = std::min(rowEnds.size(), static_cast<size_t>(count));
+    return text.substr(0, rowEnds[n - 1]);
+}
+
+size_t BoardCache::SlotOf(Board board, const std::string& country) {
+    if (board == Board::World) return 0;
+    if (board == Board::Race) return 1;
+    if (country.size() != 2 || country[0] < 'A' || country[0] > 'Z' || country[1] < 'A' ||
+        country[1] > 'Z')
+        return kSlots;
+    return 2 + static_cast<size_t>(country[0] - 'A') * 26 + static_cast<size_t>(country[1] - 'A');
+}
+
+bool BoardCache::Find(Board board, const std::string& country, int limit, std::string& text) const {
+    size_t index = SlotOf(board, country);
+    if (lifetime_.count() <= 0 || index >= kSlots) return false;
+    const Slot& slot = slots_[index];
+    std::shared_lock lock(slot.mutex);
+    if (!slot.filled || slot.generation != generation_ ||
+        std::chrono::steady_clock::now() - slot.made > lifetime_)
+        return false;
+    text = slot.answer.FirstRows(limit);
+    return true;
+}
+
+void BoardCache::Keep(Board board, const std::string& country, BoardAnswer answer,
+                      uint64_t generation) {
+    size_t index = SlotOf(board, country);
+    if (lifetime_.count() <= 0 || index >= kSlots) return;
+    Slot& slot = slots_[index];
+    std::unique_lock lock(slot.mutex);
+    slot.answer = std::move(answer);
+    slot.generation = generation;
+    slot.made = std::chrono::steady_clock::now();
+    slot.filled = true;
+}
+
+}  // namespace qv::score

@@ -1,0 +1,58 @@
+#pragma once
+// Keeps the top rows of each board as answer text for a short while. Any commit makes every
+// entry stale, so a list read after a "Done" always shows that post.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "server/protocol/ListText.h"
+#include "server/score/ScoreStore.h"
+
+namespace qv::score {
+
+// The answer text of a board's top rows; shorter lists are prefixes of it.
+struct BoardAnswer {
+    std::string text;
+    std::vector<size_t> rowEnds;
+
+    static BoardAnswer From(const std::vector<protocol::ListRow>& rows);
+    // "null" when there are no rows.
+    std::string FirstRows(int count) const;
+};
+
+class BoardCache {
+public:
+    explicit BoardCache(std::chrono::milliseconds lifetime) : lifetime_(lifetime) {}
+
+    void Invalidate() { ++generation_; }
+    uint64_t generation() const { return generation_; }
+
+    // The first `limit` rows of a fresh answer; false when there is none.
+    bool Find(Board board, const std::string& country, int limit, std::string& text) const;
+    // `generation` is the one read before the rows were fetched, so rows fetched while a
+    // commit happened are never kept as fresh.
+    void Keep(Board board, const std::string& country, BoardAnswer answer, uint64_t generation);
+
+private:
+    struct Slot {
+        mutable std::shared_mutex mutex;
+        BoardAnswer answer;
+        uint64_t generation = 0;
+        std::chrono::steady_clock::time_point made;
+        bool filled = false;
+    };
+    // One slot each for the world and race boards and for every two-letter country, so a
+    // lookup builds no key; readers share the slot's lock.
+    static constexpr size_t kSlots = 2 + 26 * 26;
+    static size_t SlotOf(Board board, const std::string& country);
+
+    std::chrono::milliseconds lifetime_;
+    std::atomic<uint64_t> generation_{0};
+    std::array<Slot, kSlots> slots_;
+};
+
+}  // namespace qv::score

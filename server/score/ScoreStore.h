@@ -1,0 +1,46 @@
+#pragma once
+// Where the score server keeps one row per device. ReadBoard may be called from any thread;
+// WritePosts from one thread at a time (the post writer).
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/protocol/ListText.h"
+
+namespace qv::score {
+
+// A post that has passed validation.
+struct ScorePost {
+    std::string idUser;
+    std::string name;
+    std::string avatar;  // "Null" or an http(s) address
+    int64_t score = 0;
+    std::string country;  // two upper-case letters; empty keeps the stored country
+    int64_t win = 0, lose = 0, fail = 0;
+    int64_t time = 0;  // seconds since 1970, when the post arrived
+};
+
+enum class Board { World, Country, Race };
+
+class ScoreStore {
+public:
+    virtual ~ScoreStore() = default;
+
+    // Applies the posts in order in one transaction and returns once it is durable.
+    // Error text, empty on success; on failure nothing of the batch is stored.
+    virtual std::string WritePosts(std::span<const ScorePost> posts) = 0;
+    // Best rows first; the race board carries the wins in the score field.
+    virtual std::string ReadBoard(Board board, std::string_view country, int limit,
+                                  std::vector<protocol::ListRow>& rows) = 0;
+    virtual std::string CountPlayers(int64_t& count) = 0;
+    virtual const char* Kind() const = 0;
+};
+
+// "postgresql://..." or "postgres://..." opens PostgreSQL; "sqlite:PATH" or a plain PATH opens
+// an SQLite file. Creates the tables when missing. Null with `error` set on failure.
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& url, std::string& error);
+
+}  // namespace qv::score

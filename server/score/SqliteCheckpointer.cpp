@@ -1,0 +1,81 @@
+#include "server/score/SqliteCheckpointer.h"
+
+#include <sqlite3.h>
+
+namespace qv::score {
+
+namespace {
+// Pages in the log before a copy starts (SQLite's own default).
+constexpr int kCheckpointPages = 1000;
+// Under steady writes a passive copy never catches the log's end, so the log would only
+// grow; past this size the copy waits for a gap between commits and starts the log afresh.
+constexpr int kRestartPages = 8000;
+}  // namespace
+
+SqliteCheckpointer::~SqliteCheckpointer() {
+    Stop();
+}
+
+std::string SqliteCheckpointer::Start(const std::string& path, sqlite3* writer) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        std::string error = "cannot open database " + path + ": " + sqlite3_errmsg(db_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return error;
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    // A connection that has not read the file yet does not know it is in WAL mode.
+    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string error = "cannot use database " + path + ": " + sqlite3_errmsg(db_);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return error;
+    }
+    writer_ = writer;
+    sqlite3_wal_hook(writer_, &SqliteCheckpointer::Committed, this);
+    thread_ = std::thread([this] { Run(); });
+    return {};
+}
+
+void SqliteCheckpointer::Stop() {
+    if (writer_) sqlite3_wal_hook(writer_, nullptr, nullptr);
+    writer_ = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+int SqliteCheckpointer::Committed(void* self, sqlite3*, const char*, int walPages) {
+    auto* c = static_cast<SqliteCheckpointer*>(self);
+    if (walPages >= kCheckpointPages) {
+        {
+            std::lock_guard lock(c->mutex_);
+            c->walPages_ = walPages;
+        }
+        c->wake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteCheckpointer::Run() {
+    for (;;) {
+        int pages;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return walPages_ > 0 || stopping_; });
+            if (stopping_) return;
+            pages = walPages_;
+            walPages_ = 0;
+        }
+        int mode = pages >= kRestartPages ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    }
+}
+
+}  // namespace qv::score

@@ -1,0 +1,37 @@
+#pragma once
+// Copies SQLite's write-ahead log back into the database file on a thread of its own, so a
+// commit (and every post waiting on it) never pays for that copy.
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace qv::score {
+
+class SqliteCheckpointer {
+public:
+    SqliteCheckpointer() = default;
+    ~SqliteCheckpointer();
+    SqliteCheckpointer(const SqliteCheckpointer&) = delete;
+    SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
+
+    // Takes checkpointing over from the writing connection `writer`. Error text on failure.
+    std::string Start(const std::string& path, sqlite3* writer);
+    void Stop();
+
+private:
+    static int Committed(void* self, sqlite3* db, const char* name, int walPages);
+    void Run();
+
+    sqlite3* db_ = nullptr;
+    sqlite3* writer_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    int walPages_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace qv::score
