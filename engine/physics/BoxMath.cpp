@@ -1,13 +1,9 @@
 #include "engine/physics/BoxMath.h"
 
-#include "engine/core/Transform.h"
-
 namespace qv {
 
 namespace {
 constexpr float kTouchSlop = 1e-5f;
-
-bool IsIdentity(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0; }
 
 // Rows of the rotation matrix of q.
 void ToMatrix(const Quaternion& q, Vector3 r[3]) {
@@ -18,29 +14,11 @@ void ToMatrix(const Quaternion& q, Vector3 r[3]) {
     r[1] = {2 * (xy + wz), 1 - 2 * (xx + zz), 2 * (yz - wx)};
     r[2] = {2 * (xz - wy), 2 * (yz + wx), 1 - 2 * (xx + yy)};
 }
-
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 }  // namespace
 
-Box3 WorldBox(const Transform& t, const Vector3& center, const Vector3& size) {
-    // Most colliders hang under unrotated parents: then the box stays axis
-    // aligned and only scales and moves on the way up.
-    Vector3 c = center;
-    Vector3 h = size * 0.5f;
-    const Transform* p = &t;
-    for (; p; p = p->parent()) {
-        Quaternion q = p->localRotation();
-        if (!IsIdentity(q)) break;
-        Vector3 s = p->localScale();
-        c = Vector3::Scale(s, c) + p->localPosition();
-        h = Vector3::Scale(s, h);
-    }
-    if (!p) {
-        Vector3 e = Abs(h);
-        return {c - e, c + e};
-    }
-    // From the first rotation on, carry the three half-axes as columns of m.
-    Vector3 m[3] = {{h.x, 0, 0}, {0, h.y, 0}, {0, 0, h.z}};  // rows
+Box3 detail::WorldBoxRotated(const Transform* p, Vector3 c, const Vector3& h) {
+    // Carry the three half-axes as the columns of m (stored by rows).
+    Vector3 m[3] = {{h.x, 0, 0}, {0, h.y, 0}, {0, 0, h.z}};
     for (; p; p = p->parent()) {
         Vector3 s = p->localScale();
         c = Vector3::Scale(s, c);
@@ -48,14 +26,15 @@ Box3 WorldBox(const Transform& t, const Vector3& center, const Vector3& size) {
         m[1] *= s.y;
         m[2] *= s.z;
         Quaternion q = p->localRotation();
-        if (!IsIdentity(q)) {
+        if (q.x != 0 || q.y != 0 || q.z != 0) {
             c = q * c;
             Vector3 r[3];
             ToMatrix(q, r);
             Vector3 col0{m[0].x, m[1].x, m[2].x}, col1{m[0].y, m[1].y, m[2].y},
                 col2{m[0].z, m[1].z, m[2].z};
             for (int i = 0; i < 3; ++i)
-                m[i] = {Vector3::Dot(r[i], col0), Vector3::Dot(r[i], col1), Vector3::Dot(r[i], col2)};
+                m[i] = {Vector3::Dot(r[i], col0), Vector3::Dot(r[i], col1),
+                        Vector3::Dot(r[i], col2)};
         }
         c += p->localPosition();
     }

@@ -57,7 +57,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
-    if (PhysicsWorld* pw = world()) pw->RaycastAll(origin, direction, maxDistance, layerMask, q, hits);
+    if (PhysicsWorld* pw = world())
+        pw->RaycastAll(origin, direction, maxDistance, layerMask, q, hits);
     return hits;
 }
 

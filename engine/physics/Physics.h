@@ -1,6 +1,8 @@
 #pragma once
 // Static-style physics helpers acting on the current world's PhysicsWorld.
 // Without a current world or without physics in it, queries find nothing.
+// Queries see colliders as the last fixed step left them (SyncTransforms
+// brings them up to date); a ray that starts inside a box does not hit it.
 #include <cmath>
 #include <vector>
 

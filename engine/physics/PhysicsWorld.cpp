@@ -11,10 +11,14 @@
 namespace qv {
 
 namespace {
-int ValidLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < 32 ? layer : 0;
+}
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { std::fill(std::begin(collide_), std::end(collide_), ~0u); }
+PhysicsWorld::PhysicsWorld() {
+    std::fill(std::begin(collide_), std::end(collide_), ~0u);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the system must not call back into it.
@@ -57,10 +61,10 @@ int PhysicsWorld::FindBody(const Collider* c) const {
     return -1;
 }
 
-void PhysicsWorld::Refresh(Proxy& p) const {
+void PhysicsWorld::Refresh(Proxy& p, Box3& box) const {
     Vector3 c, s;
     p.collider->LocalBox(c, s);
-    p.box = WorldBox(*p.transform, c, s);
+    box = WorldBox(*p.transform, c, s);
     p.layer = ValidLayer(p.object->layer());
     p.trigger = p.collider->isTrigger;
 }
@@ -82,8 +86,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     p.transform = &c->transform();
     p.object = c->gameObject();
     p.id = nextId_++;
-    Refresh(p);
-    p.stepBox = p.prevBox = p.box;
+    Refresh(p, p.box);
+    p.prevBox = p.box;
     c->handle_.world = this;
     c->handle_.index = slot;
     p.body = FindBody(c);
@@ -190,33 +194,61 @@ void PhysicsWorld::Adopt(World* w) {
 
 // ------------------------------------------------------------------- step
 
+namespace {
+// Maps a point in t's space to world space as scale then offset, when no
+// level from t up is rotated; siblings share it, so it is worked out once.
+bool UnrotatedPose(const Transform* t, Vector3& scale, Vector3& offset) {
+    scale = Vector3::one();
+    offset = Vector3::zero();
+    for (; t; t = t->parent()) {
+        Quaternion q = t->localRotation();
+        if (q.x != 0 || q.y != 0 || q.z != 0) return false;
+        Vector3 s = t->localScale();
+        scale = Vector3::Scale(s, scale);
+        offset = t->localPosition() + Vector3::Scale(s, offset);
+    }
+    return true;
+}
+}  // namespace
+
 void PhysicsWorld::Sync(bool newStep) {
-    // Every collider is read every step; the reads are scattered over the
-    // heap, so fetch a few colliders ahead to overlap the cache misses.
-    constexpr size_t kAhead = 6;
+    // Every collider is read every step. Colliders made together sit next to
+    // each other in the slots and mostly share a parent (a track segment).
+    const Transform* parent = nullptr;
+    bool parentSimple = UnrotatedPose(nullptr, parentScale_, parentOffset_);
     const size_t n = proxies_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Proxy& q = proxies_[i + kAhead];
-            if (q.collider) {
-                const char* c = reinterpret_cast<const char*>(q.collider);
-                const char* t = reinterpret_cast<const char*>(q.transform);
-                __builtin_prefetch(c);
-                __builtin_prefetch(c + 64);
-                __builtin_prefetch(t);
-                __builtin_prefetch(t + 48);
-                __builtin_prefetch(q.object);
-                __builtin_prefetch(reinterpret_cast<const char*>(q.object) + 64);
-            }
-        }
         Proxy& p = proxies_[i];
         if (!p.collider) continue;
-        Refresh(p);
-        if (newStep) {
-            p.prevBox = p.stepBox;
-            p.stepBox = p.box;
+        const Transform& t = *p.transform;
+        Vector3 center, size;
+        p.collider->LocalBox(center, size);
+        Quaternion q = t.localRotation();
+        Box3 box;
+        bool simple = q.x == 0 && q.y == 0 && q.z == 0;
+        if (simple && t.parent() != parent) {
+            parent = t.parent();
+            parentSimple = UnrotatedPose(parent, parentScale_, parentOffset_);
         }
-        sweep_.Refresh(static_cast<int>(i), p.box, 1u << p.layer, p.trigger);
+        if (simple && parentSimple) {
+            Vector3 s = Vector3::Scale(parentScale_, t.localScale());
+            Vector3 c = Vector3::Scale(s, center) +
+                        Vector3::Scale(parentScale_, t.localPosition()) + parentOffset_;
+            Vector3 h = Vector3::Scale(s, size) * 0.5f;
+            Vector3 e{std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
+            box = {c - e, c + e};
+        } else {
+            box = WorldBox(t, center, size);
+        }
+        p.layer = ValidLayer(p.object->layer());
+        p.trigger = p.collider->isTrigger;
+        // Between steps only the queries' copy moves on, so that the step
+        // still sees where everything was at the step before.
+        if (newStep) {
+            p.prevBox = p.box;
+            p.box = box;
+        }
+        sweep_.Refresh(static_cast<int>(i), box, 1u << p.layer, p.trigger);
     }
     sweep_.Resort();
 }

@@ -7,7 +7,7 @@
 // Contacts: a pair counts when one side has a body. Solid pairs need a dynamic
 // body on one side (a kinematic body against a static collider makes no
 // contact); trigger pairs need any body. Queries see colliders where the last
-// fixed step (or SyncTransforms) found them, like a typical engine; set
+// fixed step (or SyncTransforms) found them, as engines usually do; set
 // autoSyncTransforms to refresh before every query instead.
 #include <cstdint>
 #include <vector>
@@ -69,9 +69,8 @@ private:
         uint32_t id = 0;  // never reused, names the collider in pairs
         int layer = 0;
         bool trigger = false;
-        Box3 box;       // now
-        Box3 stepBox;   // at the end of the last step
-        Box3 prevBox;   // at the end of the step before this one
+        Box3 box;      // as the current (or last) step sees it
+        Box3 prevBox;  // at the end of the step before
     };
     struct Body {
         Rigidbody* rb = nullptr;
@@ -101,7 +100,7 @@ private:
     void Adopt(World* world);
     void Prepare();
     void Sync(bool newStep);
-    void Refresh(Proxy& p) const;
+    void Refresh(Proxy& p, Box3& box) const;
     int FindBody(const Collider* c) const;
     void DropPairs(int slot);
     bool Collides(int layerA, int layerB) const { return (collide_[layerA] >> layerB) & 1u; }
@@ -133,6 +132,7 @@ private:
     std::vector<Resolved> resolved_;
     std::vector<Event> events_;
     std::vector<int> candidates_;
+    Vector3 parentScale_, parentOffset_;
 };
 
 }  // namespace qv

@@ -26,20 +26,21 @@ void PhysicsWorld::FindPairs() {
             if (dynamic != (pass == 0)) continue;
             for (int a : body.slots) {
                 const Proxy& A = proxies_[a];
-                sweep_.Query(A.box.min.z - offset, A.box.max.z + offset, [&](const ZSweep::Entry& e) {
-                    const Proxy& B = proxies_[e.slot];
-                    if (e.slot == a || B.body == i || !Collides(A.layer, B.layer)) return;
-                    bool trigger = A.trigger || B.trigger;
-                    if (trigger) {
-                        if (!Overlapping(A.box, B.box, 0)) return;
-                    } else {
-                        bool otherDynamic = B.body >= 0 && !bodies_[B.body].rb->isKinematic;
-                        if (!dynamic && !otherDynamic) return;
-                        if (!Overlapping(A.box, B.box, -offset)) return;
-                    }
-                    if (IsOwnChild(B, body)) return;
-                    current_.push_back({PairKey(A.id, B.id), a, e.slot, A.id, B.id, trigger});
-                });
+                sweep_.Query(
+                    A.box.min.z - offset, A.box.max.z + offset, [&](const ZSweep::Entry& e) {
+                        const Proxy& B = proxies_[e.slot];
+                        if (e.slot == a || B.body == i || !Collides(A.layer, B.layer)) return;
+                        bool trigger = A.trigger || B.trigger;
+                        if (trigger) {
+                            if (!Overlapping(A.box, B.box, 0)) return;
+                        } else {
+                            bool otherDynamic = B.body >= 0 && !bodies_[B.body].rb->isKinematic;
+                            if (!dynamic && !otherDynamic) return;
+                            if (!Overlapping(A.box, B.box, -offset)) return;
+                        }
+                        if (IsOwnChild(B, body)) return;
+                        current_.push_back({PairKey(A.id, B.id), a, e.slot, A.id, B.id, trigger});
+                    });
             }
         }
     }
@@ -62,20 +63,41 @@ void PhysicsWorld::QueueEvents() {
     };
     auto ended = [&](const Pair& p) {
         wake(p);
-        Event e{p.trigger ? Event::TriggerExit : Event::CollisionExit, p.a, p.b, p.idA, p.idB, {}, {},
-                velocityOf(p.a), velocityOf(p.b)};
+        Event e{p.trigger ? Event::TriggerExit : Event::CollisionExit,
+                p.a,
+                p.b,
+                p.idA,
+                p.idB,
+                {},
+                {},
+                velocityOf(p.a),
+                velocityOf(p.b)};
         events_.push_back(e);
     };
     auto began = [&](const Pair& p) {
         wake(p);
-        Event e{p.trigger ? Event::TriggerEnter : Event::CollisionEnter, p.a, p.b, p.idA, p.idB, {}, {},
-                velocityOf(p.a), velocityOf(p.b)};
+        Event e{p.trigger ? Event::TriggerEnter : Event::CollisionEnter,
+                p.a,
+                p.b,
+                p.idA,
+                p.idB,
+                {},
+                {},
+                velocityOf(p.a),
+                velocityOf(p.b)};
         if (!p.trigger) {
             const Box3& a = proxies_[p.a].box;
             const Box3& b = proxies_[p.b].box;
             // The axis the solver pushed along, else the one they touch across.
             int axis = TouchAxis(a, b);
             float sign = TouchSign(a, b, axis);
+            // A ledge the body will step onto is met as ground, also before it is pushed.
+            int body = proxies_[p.a].body;
+            float ledge = b.max.y - a.min.y;
+            if (axis != 1 && body >= 0 && ledge > 0 && ledge <= bodies_[body].rb->stepOffset) {
+                axis = 1;
+                sign = 1;
+            }
             for (const Resolved& r : resolved_) {
                 if (r.idA == p.idA && r.idB == p.idB) {
                     axis = r.axis;
@@ -95,16 +117,13 @@ void PhysicsWorld::QueueEvents() {
             ended(pairs_[i++]);
         } else if (i == pairs_.size() || current_[j].key < pairs_[i].key) {
             began(current_[j++]);
+        } else if (pairs_[i].trigger != current_[j].trigger) {
+            // isTrigger was switched while touching: one kind of contact ends, the other begins.
+            ended(pairs_[i++]);
+            began(current_[j++]);
         } else {
-            ++i;
-            ++j;
+            current_[j++] = pairs_[i++];  // a lasting pair keeps its roles
         }
-    }
-    // Keep the roles of a lasting pair stable from step to step.
-    for (Pair& p : current_) {
-        auto it = std::lower_bound(pairs_.begin(), pairs_.end(), p.key,
-                                   [](const Pair& x, uint64_t k) { return x.key < k; });
-        if (it != pairs_.end() && it->key == p.key) p = *it;
     }
     std::swap(pairs_, current_);
     std::stable_sort(events_.begin(), events_.end(),
@@ -126,7 +145,8 @@ void PhysicsWorld::Deliver(int self, uint32_t selfId, int other, uint32_t otherI
     if (!s || !Live(other, otherId)) return;
     Ref<GameObject> own = s->gameObject();
     Ref<GameObject> owner;
-    if (Rigidbody* rb = BodyOf(s); rb && rb->gameObject() != s->gameObject()) owner = rb->gameObject();
+    if (Rigidbody* rb = BodyOf(s); rb && rb->gameObject() != s->gameObject())
+        owner = rb->gameObject();
     std::vector<Ref<Component>> receivers;
     for (const Ref<GameObject>& target : {own, owner}) {
         GameObject* go = target.get();
@@ -170,7 +190,8 @@ void PhysicsWorld::Dispatch() {
                         col.relativeVelocity =
                             fromA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
                         if (enter)
-                            col.contacts.push_back({e.point, fromA ? e.normal : -e.normal, &self, &other});
+                            col.contacts.push_back(
+                                {e.point, fromA ? e.normal : -e.normal, &self, &other});
                         enter ? c.OnCollisionEnter(col) : c.OnCollisionExit(col);
                     };
                 };

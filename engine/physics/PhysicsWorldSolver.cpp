@@ -21,7 +21,7 @@ float InverseMass(const Rigidbody& rb) {
 
 bool PhysicsWorld::IsOwnChild(const Proxy& other, const Body& body) const {
     // A static collider parented under a body after it joined the world.
-    return other.body < 0 && other.collider->transform().IsChildOf(&body.rb->transform());
+    return other.body < 0 && other.transform->IsChildOf(&body.rb->transform());
 }
 
 void PhysicsWorld::ApplyTargets(Body& b) {
@@ -47,7 +47,6 @@ void PhysicsWorld::Simulate(int index, float dt) {
         b.impactVelocity = rb.velocity;
         sim.stepTo = t.position();
         sim.stepToRotation = t.rotation();
-        for (int s : b.slots) proxies_[s].stepBox = proxies_[s].box;
         return;
     }
     // A script that set a velocity or force on a sleeping body wants it moving.
@@ -68,7 +67,7 @@ void PhysicsWorld::Simulate(int index, float dt) {
         if (speed > 1e-6f) {
             Quaternion turn = Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w);
             t.SetRotation((turn * t.rotation()).Normalized());
-            for (int s : b.slots) Refresh(proxies_[s]);
+            for (int s : b.slots) Refresh(proxies_[s], proxies_[s].box);
         }
     }
     sim.force = sim.acceleration = {};
@@ -110,7 +109,6 @@ void PhysicsWorld::Simulate(int index, float dt) {
     sim.stepTo = t.position();
     sim.stepToRotation = t.rotation();
     for (int s : b.slots) {
-        proxies_[s].stepBox = proxies_[s].box;
         sweep_.Move(s, proxies_[s].box);
     }
 }
@@ -134,6 +132,8 @@ bool PhysicsWorld::Resolve(int index, Vector3& v, Vector3& moved) {
                 if (B.body == index || B.trigger || !Collides(A.layer, B.layer)) continue;
                 if (!Overlapping(A.box, B.box, kPenetrationSlop) || IsOwnChild(B, b)) continue;
                 Separation sep = SeparateBoxes(A.box, A.prevBox, B.box, B.prevBox);
+                float ledge = B.box.max.y - A.box.min.y;
+                if (sep.axis != 1 && ledge > 0 && ledge <= b.rb->stepOffset) sep = {1, 1.0f, ledge};
                 Vector3 n = sep.normal();
                 Rigidbody* other = B.body >= 0 ? bodies_[B.body].rb : nullptr;
                 float ia = InverseMass(*b.rb), ib = other ? InverseMass(*other) : 0.0f;

@@ -10,10 +10,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (isKinematic) return;
     float invMass = mass > 1e-6f ? 1.0f / mass : 0.0f;
     switch (mode) {
-        case ForceMode::Force: sim_.force += force; break;
-        case ForceMode::Acceleration: sim_.acceleration += force; break;
-        case ForceMode::Impulse: velocity += force * invMass; break;
-        case ForceMode::VelocityChange: velocity += force; break;
+        case ForceMode::Force:
+            sim_.force += force;
+            break;
+        case ForceMode::Acceleration:
+            sim_.acceleration += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force * invMass;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
     }
     WakeUp();
 }
@@ -42,12 +50,17 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     WakeUp();
 }
 
-Vector3 Rigidbody::position() const { return transform().position(); }
-Quaternion Rigidbody::rotation() const { return transform().rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform().position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 static float StepFraction(const World& w) {
     const TimeState& t = w.time();
-    return t.fixedDeltaTime > 0 ? Mathf::Clamp01(float(t.fixedAccumulator / t.fixedDeltaTime)) : 1.0f;
+    return t.fixedDeltaTime > 0 ? Mathf::Clamp01(float(t.fixedAccumulator / t.fixedDeltaTime))
+                                : 1.0f;
 }
 
 Vector3 Rigidbody::renderPosition() const {

@@ -33,6 +33,9 @@ public:
     // Mass-normalised kinetic energy below which a body that stays still for a
     // few steps goes to sleep.
     float sleepThreshold = 0.005f;
+    // A ledge met sideways whose top is at most this far above the body's
+    // bottom lifts the body onto it instead of stopping it (stairs, ramps).
+    float stepOffset = 0;
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void Sleep();
@@ -55,8 +58,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("mass", mass)("drag", drag)("angularDrag", angularDrag)("useGravity", useGravity)(
-            "isKinematic", isKinematic)("interpolation", interpolation)("sleepThreshold",
-                                                                        sleepThreshold);
+            "isKinematic", isKinematic)("interpolation", interpolation)(
+            "sleepThreshold", sleepThreshold)("stepOffset", stepOffset);
     }
 
 private:

@@ -5,8 +5,12 @@
 namespace qv {
 
 namespace {
-bool ByNearZ(const ZSweep::Entry& a, const ZSweep::Entry& b) { return a.box.min.z < b.box.min.z; }
-float SpanZ(const Box3& b) { return b.max.z - b.min.z; }
+bool ByNearZ(const ZSweep::Entry& a, const ZSweep::Entry& b) {
+    return a.box.min.z < b.box.min.z;
+}
+float SpanZ(const Box3& b) {
+    return b.max.z - b.min.z;
+}
 
 }  // namespace
 
@@ -74,7 +78,8 @@ void ZSweep::Move(int slot, const Box3& box) {
         i = j;
     };
     while (i > 0 && sorted_[i - 1].box.min.z > sorted_[i].box.min.z) swapWith(i - 1);
-    while (i + 1 < sorted_.size() && sorted_[i + 1].box.min.z < sorted_[i].box.min.z) swapWith(i + 1);
+    while (i + 1 < sorted_.size() && sorted_[i + 1].box.min.z < sorted_[i].box.min.z)
+        swapWith(i + 1);
 }
 
 size_t ZSweep::LowerBound(float minZ) const {

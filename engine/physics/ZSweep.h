@@ -4,8 +4,8 @@
 // to step and an insertion sort keeps it in near-linear time. Boxes that jump
 // (a recycled segment), new boxes and very long boxes (ground strips) are
 // kept aside and merged back, so none of them cost a full re-sort.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 

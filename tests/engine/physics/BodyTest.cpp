@@ -96,14 +96,14 @@ TEST_F(PhysicsTest, BodyInsideAColliderIsPushedOutTheShortWay) {
         Vector3 blockCenter, blockSize;
         Vector3 expected;
     };
+    // clang-format off
     const Case cases[] = {
-        {"teleported into the top of a block", {-20, 10, 0}, {0.3f, 1.8f, 0.2f}, {}, {0, 0, 0},
-         {4, 4, 4}, {0.3f, 2.5f, 0.2f}},
-        {"stepped sideways into a low wall, not lifted onto it", {-1, 0.5f, 0}, {-0.2f, 0.5f, 0},
-         {2, 0, 0}, {1, 0.6f, 0}, {2, 1.2f, 10}, {-0.5f, 0.5f, 0}},
-        {"pressed up into a ceiling", {0, 0.5f, 0}, {0, 1.7f, 0}, {0, 3, 0}, {0, 3, 0}, {6, 2, 6},
-         {0, 1.5f, 0}},
+        // name                                         start           moved to             velocity    block centre  block size     expected
+        {"teleported into the top of a block",          {-20, 10, 0},   {0.3f, 1.8f, 0.2f},  {},         {0, 0, 0},    {4, 4, 4},     {0.3f, 2.5f, 0.2f}},
+        {"stepped sideways into a low wall, not lifted",{-1, 0.5f, 0},  {-0.2f, 0.5f, 0},    {2, 0, 0},  {1, 0.6f, 0}, {2, 1.2f, 10}, {-0.5f, 0.5f, 0}},
+        {"pressed up into a ceiling",                   {0, 0.5f, 0},   {0, 1.7f, 0},        {0, 3, 0},  {0, 3, 0},    {6, 2, 6},     {0, 1.5f, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
@@ -142,4 +142,36 @@ TEST_F(PhysicsTest, InterpolatedBodyIsDrawnBetweenItsLastTwoSteps) {
     }
     body->interpolation = RigidbodyInterpolation::None;
     EXPECT_EQ(body->renderPosition(), hero->transform().position());
+}
+
+TEST_F(PhysicsTest, StepOffsetLiftsTheBodyUpStairsButNotUpWalls) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 200}, 8);
+    GameObject* ramp = world.CreateObject("Ramp");
+    ramp->AddComponent<Slider>()->perStep = {0, 0, -0.3f};
+    auto part = [&](const char* name, float z, float height, float length) {
+        GameObject* go = world.CreateObject(name, &ramp->transform());
+        go->transform().SetLocalPosition({0, height * 0.5f, z + length * 0.5f});
+        go->AddComponent<BoxCollider>()->size = {3.9f, height, length};
+    };
+    part("Step0", 5, 0.7f, 1.75f);
+    part("Step1", 6.75f, 1.4f, 1.75f);
+    part("Step2", 8.5f, 2.1f, 1.75f);
+    part("Wall", 10.25f, 3.2f, 2);  // 1.1 above the top step: too high to step onto
+    Hero({0, 0, 0});
+    body->stepOffset = 0.75f;
+
+    ASSERT_TRUE(StepUntil([&] { return heroLog->Count("enter", "Wall") > 0; }));
+    EXPECT_NEAR(hero->transform().position().y, 2.1f, 0.01f);
+    EXPECT_GT(hero->transform().position().z, -0.31f);  // at most one step of push so far
+    // Each step was met as a landing, on the hero's bottom face.
+    for (const char* step : {"Step0", "Step1", "Step2"}) {
+        SCOPED_TRACE(step);
+        const Heard* h = heroLog->First("enter", step);
+        ASSERT_NE(h, nullptr);
+        EXPECT_NEAR(h->local.y, -0.5f, 1e-3f);
+        ExpectNear(h->normal, {0, 1, 0});
+    }
+    Steps(10);
+    EXPECT_LT(hero->transform().position().z, -2.5f);  // shoved back by the wall
+    EXPECT_NEAR(hero->transform().position().y, 2.1f, 0.01f);
 }

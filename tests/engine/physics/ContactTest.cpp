@@ -9,33 +9,31 @@ struct SideCase {
     Vector3 heroFeet;
     Vector3 heroPerStep;  // scripted move of the hero every step (a lane change)
     Vector3 boxCenter, boxSize;
-    Vector3 boxPerStep;   // motion of the obstacle every step (the track)
-    Vector3 localPoint;   // where the hero feels it, in myCollider's space
-    Vector3 normal;       // as the hero sees it
+    Vector3 boxPerStep;  // motion of the obstacle every step (the track)
+    Vector3 localPoint;  // where the hero feels it, in myCollider's space
+    Vector3 normal;      // as the hero sees it
 };
 }  // namespace
 
 // What the hero's side classification reads: the contact point in the local
 // space of its hit volume, for each way of meeting an obstacle.
 TEST_F(PhysicsTest, ContactPointLiesOnTheTouchedFaceOfTheHero) {
+    // clang-format off
     const SideCase cases[] = {
-        {"top: landing on a roof", {0, 5, 0}, {}, {0, 1, 0}, {3, 2, 10}, {}, {0, -0.5f, 0}, {0, 1, 0}},
-        {"top: fast fall onto the edge of a roof", {0, 30, 0}, {}, {1.8f, 1, 0}, {3, 2, 10}, {},
-         {0.4f, -0.5f, 0}, {0, 1, 0}},
-        {"front: a train comes at the hero", {0, 0, 0}, {}, {0, 2, 10}, {3, 4, 10}, {0, 0, -0.3f},
-         {0, 0, 0.5f}, {0, 0, -1}},
-        {"front: a fast train, further per step than the hero is wide", {0, 0, 0}, {}, {0, 2, 10},
-         {3, 4, 10}, {0, 0, -1.2f}, {0, 0, 0.5f}, {0, 0, -1}},
-        {"side: a lane change into a wall", {0, 0, 0}, {0.1f, 0, 0}, {2, 2, 0}, {2, 4, 10}, {},
-         {0.5f, 0, 0}, {-1, 0, 0}},
-        {"behind: something reaches the hero's back", {0, 0, 0}, {}, {0, 2, -10}, {3, 4, 10},
-         {0, 0, 0.3f}, {0, 0, -0.5f}, {0, 0, 1}},
+        // name                                   hero feet    hero move    box centre     box size     box move        local point      normal
+        {"top: landing on a roof",                {0, 5, 0},   {},          {0, 1, 0},     {3, 2, 10},  {},             {0, -0.5f, 0},   {0, 1, 0}},
+        {"top: a fast drop onto the very edge",   {0, 2.1f, 0},{0, -0.4f, 0},{1.95f, 1, 0},{3, 2, 10},  {},             {0.475f,-0.5f,0},{0, 1, 0}},
+        {"front: a train comes at the hero",      {0, 0, 0},   {},          {0, 2, 10},    {3, 4, 10},  {0, 0, -0.3f},  {0, 0, 0.5f},    {0, 0, -1}},
+        {"front: a fast train, deeper in than the hero is beside it",
+                                                  {1.2f, 0, 0},{},          {0, 2, 10.4f}, {3, 4, 10},  {0, 0, -1.2f},  {-0.1f, 0, 0.5f},{0, 0, -1}},
+        {"side: a lane change into a wall",       {0, 0, 0},   {0.1f, 0, 0},{2, 2, 0},     {2, 4, 10},  {},             {0.5f, 0, 0},    {-1, 0, 0}},
+        {"behind: something reaches its back",    {0, 0, 0},   {},          {0, 2, -10},   {3, 4, 10},  {0, 0, 0.3f},   {0, 0, -0.5f},   {0, 0, 1}},
     };
+    // clang-format on
     for (const SideCase& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        PhysicsWorld& pw = w.AddSystem<PhysicsWorld>();
-        (void)pw;
+        w.AddSystem<PhysicsWorld>();
         GameObject* ground = w.CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
         ground->AddComponent<BoxCollider>()->size = {20, 1, 200};
@@ -56,7 +54,7 @@ TEST_F(PhysicsTest, ContactPointLiesOnTheTouchedFaceOfTheHero) {
         for (int i = 0; i < 400 && !log->First("enter", "Obstacle"); ++i) w.Step(0.02f);
         const Heard* hit = log->First("enter", "Obstacle");
         ASSERT_NE(hit, nullptr);
-        ExpectNear(volume->transform().InverseTransformPoint(hit->point), c.localPoint, 2e-3f);
+        ExpectNear(hit->local, c.localPoint, 2e-3f);
         ExpectNear(hit->normal, c.normal);
         // The obstacle hears the same point with the normal turned round.
         const Heard* mirror = obstacleLog->First("enter", "myCollider");

@@ -26,20 +26,22 @@ TEST_F(PhysicsTest, QueriesFilterByLayerMaskAndTriggers) {
         float y;
     };
     const int all = Physics::AllLayers;
+    using Q = QueryTriggerInteraction;
+    const int terrain = LayerMask::GetMask("Kesh-Terrain");
+    const int either = LayerMask::GetMask("Kesh-Terrain", "Kesh-Barrier");
+    const int nobody = LayerMask::GetMask("Kesh-Hero");
+    // clang-format off
     const Case cases[] = {
-        {"all layers, triggers included", top, INFINITY, all, QueryTriggerInteraction::UseGlobal, "Coin", 6},
-        {"triggers ignored", top, INFINITY, all, QueryTriggerInteraction::Ignore, "Barrier", 3},
-        {"terrain only", top, INFINITY, LayerMask::GetMask("Kesh-Terrain"),
-         QueryTriggerInteraction::Collide, "Terrain", 0},
-        {"terrain or barrier", top, INFINITY, LayerMask::GetMask("Kesh-Terrain", "Kesh-Barrier"),
-         QueryTriggerInteraction::Collide, "Barrier", 3},
-        {"a layer nobody is on", top, INFINITY, LayerMask::GetMask("Kesh-Hero"),
-         QueryTriggerInteraction::Collide, nullptr, 0},
-        {"too short to reach", top, 6.5f, all, QueryTriggerInteraction::Ignore, nullptr, 0},
-        {"just long enough", top, 7.0f, all, QueryTriggerInteraction::Ignore, "Barrier", 3},
-        {"from inside a box it is not hit", {0, 2.5f, 0}, INFINITY, all,
-         QueryTriggerInteraction::Ignore, "Terrain", 0},
+        {"all layers, triggers included",   top,          INFINITY, all,     Q::UseGlobal, "Coin",    6},
+        {"triggers ignored",                top,          INFINITY, all,     Q::Ignore,    "Barrier", 3},
+        {"terrain only",                    top,          INFINITY, terrain, Q::Collide,   "Terrain", 0},
+        {"terrain or barrier",              top,          INFINITY, either,  Q::Collide,   "Barrier", 3},
+        {"a layer nobody is on",            top,          INFINITY, nobody,  Q::Collide,   nullptr,   0},
+        {"too short to reach",              top,          6.5f,     all,     Q::Ignore,    nullptr,   0},
+        {"just long enough",                top,          7.0f,     all,     Q::Ignore,    "Barrier", 3},
+        {"from inside a box it is not hit", {0, 2.5f, 0}, INFINITY, all,     Q::Ignore,    "Terrain", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
@@ -81,7 +83,8 @@ TEST_F(PhysicsTest, QueriesFilterByLayerMaskAndTriggers) {
 TEST_F(PhysicsTest, RaysAlongTheTrackFindTheNearestBoxEitherWay) {
     // Boxes strung out along Z, as obstacles on the track; the ray must not
     // stop at the first box in sorted order but at the nearest along the ray.
-    for (int i = 0; i < 40; ++i) Box("B" + std::to_string(i), {0, 1, i * 5.0f}, {1, 1, float(1 + i % 3)});
+    for (int i = 0; i < 40; ++i)
+        Box("B" + std::to_string(i), {0, 1, i * 5.0f}, {1, 1, float(1 + i % 3)});
     Box("Long", {3, 1, 50}, {1, 1, 300});
     Steps(1);
     RaycastHit hit;
@@ -130,9 +133,24 @@ TEST_F(PhysicsTest, BoundsFollowTheTransformIncludingQuarterTurns) {
     ExpectNear(b.size(), {20, 2, 2}, 1e-4f);
     EXPECT_TRUE(b.Contains({14, 1.5f, 100.5f}));
     EXPECT_FALSE(b.Contains({17, 1.5f, 100.5f}));
-    // Queries see it where the last step (or a sync) found it.
+    // An unturned sibling: the step's own fast path must agree with bounds().
+    GameObject* plain = world.CreateObject("Plain", &segment->transform());
+    plain->transform().SetLocalPosition({-2, 0, 3});
+    auto* plainBox = plain->AddComponent<BoxCollider>();
+    plainBox->center = {0, 1, 0};
+    plainBox->size = {1, 2, 1};
+    ExpectNear(plainBox->bounds().min(), {-5, 0, 102.5f}, 1e-4f);
+    ExpectNear(plainBox->bounds().max(), {-3, 2, 103.5f}, 1e-4f);
+
+    // Queries see them where the last step (or a sync) found them.
     segment->transform().Translate({0, 0, -100});
     EXPECT_FALSE(Physics::Raycast({6, 10, 0}, {0, -1, 0}));
     Physics::SyncTransforms();
     EXPECT_TRUE(Physics::Raycast({6, 10, 0}, {0, -1, 0}));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({-4.9f, 10, 3.4f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, plainBox);
+    EXPECT_NEAR(hit.point.y, 2, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({-5.1f, 10, 3}, {0, -1, 0}));
+    EXPECT_FALSE(Physics::Raycast({-4, 10, 3.6f}, {0, -1, 0}));
 }

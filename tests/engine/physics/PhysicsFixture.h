@@ -20,6 +20,7 @@ struct Heard {
     std::string what;   // "enter", "exit", "trigger", "untrigger"
     std::string other;  // name of the other collider's object
     Vector3 point, normal;
+    Vector3 local;  // the point in this collider's space, when it was heard
 };
 
 class Recorder : public Component {
@@ -29,23 +30,25 @@ public:
     std::function<void(const Collision&)> onEnter;
     std::function<void(Collider&)> onTrigger;
     void OnCollisionEnter(const Collision& c) override {
-        Heard h{"enter", c.gameObject->name(), {}, {}};
+        Heard h{"enter", c.gameObject->name(), {}, {}, {}};
         if (!c.contacts.empty()) {
-            h.point = c.contacts.back().point;
-            h.normal = c.contacts.back().normal;
+            const ContactPoint& p = c.contacts.back();
+            h.point = p.point;
+            h.normal = p.normal;
+            h.local = p.thisCollider->transform().InverseTransformPoint(p.point);
         }
         heard.push_back(h);
         if (onEnter) onEnter(c);
     }
     void OnCollisionExit(const Collision& c) override {
-        heard.push_back({"exit", c.gameObject->name(), {}, {}});
+        heard.push_back({"exit", c.gameObject->name(), {}, {}, {}});
     }
     void OnTriggerEnter(Collider& other) override {
-        heard.push_back({"trigger", other.gameObject()->name(), {}, {}});
+        heard.push_back({"trigger", other.gameObject()->name(), {}, {}, {}});
         if (onTrigger) onTrigger(other);
     }
     void OnTriggerExit(Collider& other) override {
-        heard.push_back({"untrigger", other.gameObject()->name(), {}, {}});
+        heard.push_back({"untrigger", other.gameObject()->name(), {}, {}, {}});
     }
     int Count(const std::string& what, const std::string& other) const {
         int n = 0;
@@ -104,9 +107,6 @@ protected:
             world.Step(0.02f);
         }
         return done();
-    }
-    Vector3 Local(const Vector3& worldPoint) const {
-        return hitVolume->transform().InverseTransformPoint(worldPoint);
     }
 
     World world;
