@@ -8,9 +8,14 @@
 
 #include "apps/quorvane/FrameStats.h"
 #include "apps/quorvane/Options.h"
+#include "apps/quorvane/LocalServer.h"
+#include "content/track/CheckContent.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineHost.h"
+#include "game/state/Modules.h"
 
 using namespace qv;
 
@@ -36,8 +41,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (opt.checkContent) return CheckContent(std::cout);
 
     RegisterAllScenes();
+    RegisterHeroCheckScene();
+    RegisterGameScenes();
     EngineConfig config;
     config.headless = opt.headless;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
@@ -50,13 +58,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
         return 1;
     }
+    // The score server: the one named by --server, else our own on loopback.
+    LocalServer localServer;
+    if (opt.server.empty()) {
+        if (std::string err = localServer.Start(config.dataDir); !err.empty())
+            std::fprintf(stderr, "quorvane: local score server: %s\n", err.c_str());
+        else
+            Modules::SetServerAddresses(localServer.baseUrl(), localServer.baseUrl());
+    } else {
+        Modules::SetServerAddresses(opt.server, opt.server);
+    }
     World& world = host.world();
-    if (!opt.scene.empty()) {
-        if (!World::HasScene(opt.scene)) {
-            std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
-            return 2;
-        }
-        world.LoadScene(opt.scene);
+    if (!opt.scene.empty() && !World::HasScene(opt.scene)) {
+        std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
+        return 2;
+    }
+    // Texts, sounds and track; then the loading scene, or the scene asked for.
+    if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
+        std::fprintf(stderr, "quorvane: %s\n", err.c_str());
+        return 1;
     }
 
     const float headlessDt = 1.0f / 60.0f;

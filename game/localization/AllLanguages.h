@@ -4,12 +4,16 @@
 //   AllLanguages::topNoName[Modules::indexLanguage]
 //   AllLanguages::heroInfoHero[noteHero][Modules::indexLanguage]
 // The texts live in assets/text/catalogue.json, read once on first use.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/localization/TextTable.h"
 
 namespace qv {
+
+class Font;
+struct Sprite;
 
 enum class TextGroup { menu, play, hero, top, shop, other, notifi };
 
@@ -43,6 +47,11 @@ public:
                                                                "SA", "JP", "KR", "CN", "VN"};
     // Writable so a language can be withdrawn from the list and from adoption.
     inline static std::vector<bool> listSupport = std::vector<bool>(kLanguageCount, true);
+    // Flag icons and fonts A (titles, buttons) and B (body texts) per language, handed over
+    // from the main scene's resources at start-up.
+    inline static std::vector<std::shared_ptr<Sprite>> listIconLang;
+    inline static std::vector<std::shared_ptr<Font>> listFontLangA;
+    inline static std::vector<std::shared_ptr<Font>> listFontLangB;
 
     // Menus and dialogs
     inline static TextTable menuWaitMoment;

@@ -394,6 +394,19 @@ public:
     static void UpdateValueSensitivity();
     static void ShowBonusFirst();
 
+    // --- free rewards (game/ui/ModulesShop.cpp) and advertising (game/services/ModulesAds.cpp) ---
+    // Pays the rewarded video's reward named by itemBonusViewAds ("Skis" or "Key").
+    static void RewardKeysSkis();
+    // Counts an end of a run and shows the interstitial when one is due.
+    static void CheckShowAds();
+
+    // --- pickups and power-ups (game/hero/ModulesItems.cpp) ---
+    // Opens (or restarts) the power-up's timer panel in the run layer.
+    static void SetPanelShowItem(TypeItems codeItem, const std::shared_ptr<Sprite>& icon);
+    // A "+N" popup at a local position of parent, gone after timeDestroy seconds.
+    static void ShowPanelEffectAddPoint(int pointAdd, Vector3 location, GameObject* parent,
+                                        float timeDestroy);
+
 private:
     // Defined after every field, so in each file that includes this header the
     // fields are constructed before it runs InitDefaults.

@@ -15,6 +15,7 @@ check() {  # expected-rc description command...
   fi
 }
 check 0 "help" "$bin" --help
+check 0 "content" "$bin" --check-content
 check 2 "unknown flag" "$bin" --bogus
 grep -q "unknown option: --bogus" "$data/err" && grep -q "usage:" "$data/err" || { echo "FAIL: no error+usage"; fail=1; }
 check 2 "bad seconds" "$bin" --headless --seconds abc

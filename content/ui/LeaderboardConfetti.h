@@ -1,0 +1,39 @@
+#pragma once
+// Confetti over the new-best page: coloured chips that burst from the top
+// whenever the page opens, tumble, sway and fall off the bottom.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace qv {
+
+class RectTransform;
+class UIImage;
+
+class LeaderboardConfetti : public Component {
+    QV_COMPONENT(LeaderboardConfetti)
+public:
+    int count = 70;
+    float burstSeconds = 3.5f;  // chips come back to the top for this long after opening
+    float gravity = 260;        // reference units per second squared
+    template <class V>
+    void Reflect(V& v) {
+        v("count", count)("burstSeconds", burstSeconds)("gravity", gravity);
+    }
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    struct Chip {
+        Ref<UIImage> image;
+        Vector2 position, velocity;
+        float spin = 0, angle = 0, sway = 0, phase = 0;
+    };
+    void Launch(Chip& chip, bool fromTop);
+    std::vector<Chip> chips_;
+    float age_ = 0;
+};
+
+}  // namespace qv

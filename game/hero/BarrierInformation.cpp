@@ -1,0 +1,9 @@
+#include "game/hero/BarrierInformation.h"
+
+namespace qv {
+
+void BarrierInformation::Awake() {
+    if (!parentBarrier) parentBarrier = gameObject();
+}
+
+}  // namespace qv
