@@ -15,6 +15,8 @@
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineHost.h"
+#include "game/bot/BotSession.h"
+#include "game/bot/RunCounter.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
         return 2;
     }
+    // Run counts for the summary, and the autoplayer with --bot.
+    RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
             last = now;
         }
         bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
+        if (opt.bot && opt.headless) bot::SettleHttp(world);
         double t0 = FrameStats::ThreadCpuMs();
         running = host.Frame(dt, finalFrame ? opt.screenshot : std::string());
         stats.Add(FrameStats::ThreadCpuMs() - t0);
@@ -101,9 +106,9 @@ int main(int argc, char** argv) {
     if (opt.summary) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\"}\n",
+            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",%s}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str());
+            PeakRssMb(), world.activeScene().c_str(), runCounter.SummaryFields().c_str());
     }
     host.Shutdown();
     return 0;

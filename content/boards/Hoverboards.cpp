@@ -4,6 +4,7 @@
 
 #include "content/characters/CharacterLook.h"
 #include "content/characters/MeshKit.h"
+#include "content/pickups/PickupMagnets.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -134,6 +135,7 @@ std::vector<GameObject*> BuildHoverboards(World& world) {
         skis->costSkis = b.cost;
         skis->noteSkis = index;
 
+        FitMagnet(root, TypeMagnet::hoverboard);
         auto* sparks = root->AddComponent<PlaySparksSkis>();
         sparks->parLeft =
             Sparks(world, root, "SparksLeft", -b.width * 0.5f)->GetComponent<ParticleSystem>();

@@ -9,7 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/hero/CheckUseSkis.h"
 #include "game/hero/HeroController.h"
+#include "game/state/Modules.h"
 
 namespace qv {
 
@@ -43,6 +45,9 @@ GameObject* BuildCharacter(World& world, const CharacterLook& look) {
     ray->SetLayer(heroLayer);
     ray->transform().SetLocalPosition({0, 0.3f, 0});
     GameObject* carried = BuildCharacterBody(world, root, look);
+    auto* back = root->AddComponent<CheckUseSkis>();
+    back->boneControllSkis = Modules::GetChildObject(root, "BoardPoint");
+    back->meshShowSkis = carried;
 
     auto* body = root->AddComponent<Rigidbody>();
     body->interpolation = RigidbodyInterpolation::Interpolate;

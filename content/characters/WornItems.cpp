@@ -3,6 +3,7 @@
 #include "content/characters/CharacterLook.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/MeshKit.h"
+#include "content/pickups/PickupMagnets.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "game/state/ItemAddHero.h"
@@ -92,12 +93,16 @@ WornItems BuildWornItems(World& world) {
     auto onFoot = [](const RigMeasure&, Vector3& p, Vector3&, Vector3&) { p = {0, -0.02f, 0}; };
     PlaceOnEveryBody(w.shoeLeft, "FootL", onFoot);
     PlaceOnEveryBody(w.shoeRight, "FootR", onFoot);
+    FitMagnet(w.shoeLeft, TypeMagnet::sneaker);
+    FitMagnet(w.shoeRight, TypeMagnet::sneaker);
 
     w.magnet = Item(world, "Magnet", Magnet());
     PlaceOnEveryBody(w.magnet, "HandR", [](const RigMeasure&, Vector3& p, Vector3& a, Vector3&) {
         p = {0, -0.12f, 0.04f};
         a = {-90, 0, 0};
     });
+
+    FitMagnet(w.magnet, TypeMagnet::magnet);
 
     w.rocket = Item(world, "Rocket", Jetpack());
     PlaceOnEveryBody(w.rocket, "Back", [](const RigMeasure& rig, Vector3& p, Vector3&, Vector3& s) {

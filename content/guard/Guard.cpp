@@ -19,7 +19,8 @@ GameObject* BuildGuard(World& world) {
     const GuardClips clips = BuildGuardClips(GuardMeasure());
     auto* player = root->AddComponent<Animation>();
     player->playAutomatically = false;
-    for (const AnimationClipRef& c : {clips.run, clips.jump, clips.fall, clips.stan, clips.attack, clips.idle})
+    for (const AnimationClipRef& c :
+         {clips.run, clips.jump, clips.fall, clips.stan, clips.attack, clips.idle})
         player->AddClip(c);
 
     auto* enemy = root->AddComponent<EnemyController>();

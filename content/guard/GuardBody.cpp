@@ -70,20 +70,23 @@ void Torso(World& world, GameObject* spine, const RigMeasure& m) {
     MeshKit k;
     k.Box({0, t * 0.5f, 0}, {w, t, d}, kShirt);
     k.Box({0, t * 0.55f, front}, {0.025f, t * 0.8f, 0.015f}, kShirtDark);  // button placket
-    for (int i = 0; i < 4; ++i) k.Box({0, t * (0.25f + 0.18f * i), front + 0.01f}, {0.03f, 0.03f, 0.01f}, kSilver);
+    for (int i = 0; i < 4; ++i)
+        k.Box({0, t * (0.25f + 0.18f * i), front + 0.01f}, {0.03f, 0.03f, 0.01f}, kSilver);
     k.Box({0, t * 0.75f, front + 0.012f}, {0.07f, t * 0.4f, 0.015f}, kNavy, {0, 0, 0});  // tie
     k.Box({0, t * 0.93f, front + 0.012f}, {0.09f, 0.06f, 0.02f}, kNavy);
     for (float side : {-1.0f, 1.0f}) {
         k.Box({side * w * 0.26f, t * 0.68f, front}, {w * 0.26f, t * 0.2f, 0.02f}, kShirtDark);
-        k.Box({side * w * 0.26f, t * 0.77f, front + 0.008f}, {w * 0.27f, 0.035f, 0.02f}, kShirtDark);
+        k.Box({side * w * 0.26f, t * 0.77f, front + 0.008f}, {w * 0.27f, 0.035f, 0.02f},
+              kShirtDark);
         // Epaulettes.
         k.Box({side * w * 0.38f, t + 0.01f, 0}, {w * 0.26f, 0.04f, d * 0.7f}, kNavy);
         k.Box({side * w * 0.46f, t + 0.035f, 0}, {0.04f, 0.02f, d * 0.5f}, kGold);
     }
     k.Box({-w * 0.26f, t * 0.86f, front + 0.015f}, {0.1f, 0.12f, 0.02f}, kGold);  // badge
-    k.Box({w * 0.3f, t * 0.9f, front + 0.02f}, {0.09f, 0.14f, 0.05f}, kBlack);     // radio
+    k.Box({w * 0.3f, t * 0.9f, front + 0.02f}, {0.09f, 0.14f, 0.05f}, kBlack);    // radio
     k.Box({w * 0.3f, t * 0.99f, front + 0.04f}, {0.015f, 0.1f, 0.015f}, kBlack);
-    k.Box({0, t * 0.55f, -d * 0.5f - 0.006f}, {w * 0.5f, t * 0.12f, 0.02f}, kWhite);  // "POLICE" band
+    k.Box({0, t * 0.55f, -d * 0.5f - 0.006f}, {w * 0.5f, t * 0.12f, 0.02f},
+          kWhite);  // "POLICE" band
     k.Attach(world, spine, "TorsoMesh");
 }
 
@@ -143,7 +146,8 @@ void BuildGuardBody(World& world, GameObject* root) {
     neckKit.Attach(world, neck, "NeckMesh");
     Head(world, head, m.head);
 
-    for (auto [arm, fore, name] : {std::tuple{armL, foreL, "HandL"}, std::tuple{armR, foreR, "HandR"}}) {
+    for (auto [arm, fore, name] :
+         {std::tuple{armL, foreL, "HandL"}, std::tuple{armR, foreR, "HandR"}}) {
         Limb(world, arm, "UpperArmMesh", m.upperArm, m.limb * 1.05f, kShirt, kShirtDark);
         Limb(world, fore, "ForeArmMesh", m.foreArm, m.limb * 0.95f, kShirt, kShirtDark);
         GameObject* hand = MakeBone(world, fore, name, {0, -m.foreArm, 0});
@@ -152,7 +156,8 @@ void BuildGuardBody(World& world, GameObject* root) {
         k.Box({0, -0.02f, 0.065f}, {0.05f, 0.08f, 0.05f}, kSkin);
         k.Attach(world, hand, std::string(name) + "Mesh");
     }
-    for (auto [leg, shin, foot] : {std::tuple{legL, shinL, footL}, std::tuple{legR, shinR, footR}}) {
+    for (auto [leg, shin, foot] :
+         {std::tuple{legL, shinL, footL}, std::tuple{legR, shinR, footR}}) {
         Limb(world, leg, "ThighMesh", m.thigh, m.limb * 1.3f, kTrousers, kTrousers);
         Limb(world, shin, "ShinMesh", m.shin, m.limb * 1.15f, kTrousers, kBlack);
         // The stripe down the trouser seam.

@@ -18,7 +18,17 @@ RigMeasure GuardMeasure();
 // The bones (named as BonePaths) and their meshes under root.
 void BuildGuardBody(World& world, GameObject* root);
 
-enum DogBone { kDogRoot, kDogBody, kDogHead, kDogTail, kDogLegFL, kDogLegFR, kDogLegBL, kDogLegBR, kDogBoneCount };
+enum DogBone {
+    kDogRoot,
+    kDogBody,
+    kDogHead,
+    kDogTail,
+    kDogLegFL,
+    kDogLegFR,
+    kDogLegBL,
+    kDogLegBR,
+    kDogBoneCount
+};
 
 // Paths of the dog's bones from the guard's root.
 const std::array<std::string, kDogBoneCount>& DogPaths();

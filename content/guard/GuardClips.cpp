@@ -252,12 +252,8 @@ Keys FallKeys() {
 }
 
 Keys StanKeys() {
-    return {{0, RunPass(), Gallop(0)},
-            {0.3f, Winded(), Sit(0)},
-            {0.7f, Winded(), Sit(0, 25)},
-            {1.1f, Winded(), Sit(0, -25)},
-            {1.5f, Puzzled(), Sit(0)},
-            {2.0f, Puzzled(), Sit(0)}};
+    return {{0, RunPass(), Gallop(0)},     {0.3f, Winded(), Sit(0)},  {0.7f, Winded(), Sit(0, 25)},
+            {1.1f, Winded(), Sit(0, -25)}, {1.5f, Puzzled(), Sit(0)}, {2.0f, Puzzled(), Sit(0)}};
 }
 
 Keys AttackKeys() {
@@ -273,7 +269,7 @@ Keys IdleKeys() {
     Pose back = AtEase();
     back.Set(kNeck, {0, -20, 0});
     return {{0, AtEase(), Sit(20)},   {0.5f, AtEase(), Sit(-20)}, {1.0f, look, Sit(20)},
-            {1.5f, look, Sit(-20)},   {2.0f, back, Sit(20)},     {2.5f, back, Sit(-20)},
+            {1.5f, look, Sit(-20)},   {2.0f, back, Sit(20)},      {2.5f, back, Sit(-20)},
             {3.0f, AtEase(), Sit(20)}};
 }
 

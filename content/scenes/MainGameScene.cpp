@@ -3,12 +3,15 @@
 #include <string>
 
 #include "content/art/Flags.h"
+#include "content/characters/HeroTuning.h"
+#include "content/pickups/FlightEffects.h"
 #include "content/art/MissionTokens.h"
 #include "content/scenes/MainScenePages.h"
 #include "content/track/TrackContent.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIFactory.h"
 #include "game/localization/AllLanguages.h"
@@ -51,6 +54,7 @@ void FillResources(MainSceneContext& ctx) {
 }
 
 void BuildEnvironment(World& w) {
+    Physics::setGravity(kHeroGravity);  // the heroes' jumps are tuned for it
     GameObject* sun = w.CreateObject("Sun");
     sun->transform().SetLocalEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
@@ -156,6 +160,7 @@ void BuildMainGameScene(World& w) {
 
     BuildEnvironment(w);
     BuildMainPage(ctx);
+    AddFlightEffects(ctx);
     ctx.heroConstruct =
         BuildSidePage(ctx, "ContainHeroConstruct", 1, Modules::containHeroConstruct);
     ctx.achievement = BuildSidePage(ctx, "ContainAchievement", 2, Modules::containAchievement);

@@ -52,7 +52,8 @@ GameObject* BuildAlternative(TrackBuild& b, const Holders& h, const Alternative&
 // lane is knocked back by them, and tall enough for one on a train roof too.
 void BuildEdgeWalls(TrackBuild& b, GameObject* statics, float length) {
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* edge = b.world.CreateObject(side < 0 ? "EdgeLeft" : "EdgeRight", &statics->transform());
+        GameObject* edge =
+            b.world.CreateObject(side < 0 ? "EdgeLeft" : "EdgeRight", &statics->transform());
         edge->SetLayer(Layers::NameToLayer("Kesh-Barrier"));
         edge->transform().SetLocalPosition({side * (kGroundHalfWidth + 0.5f), 0, 0});
         auto* box = edge->AddComponent<BoxCollider>();

@@ -48,7 +48,7 @@ GameObject* BuildCountdown(MainPageBuild& b) {
         ->raycastTarget = true;
     auto* count = root->gameObject()->AddComponent<MessageTimeCount>();
     Text* startIn =
-        AddText(w, "TextStartIn", &root->transform(), {0, 110}, {400, 60}, "", board::Style(40));
+        AddText(w, "TextStartIn", &root->transform(), {0, 175}, {400, 60}, "", board::Style(40));
     board::Outline(startIn, 2.5f);
     count->textStartIn = startIn;
     count->pointShow = {0, -10, 0};
@@ -57,21 +57,22 @@ GameObject* BuildCountdown(MainPageBuild& b) {
 }
 
 // The number of the countdown: each beat of its clip (on unscaled time, as game
-// time is stopped) shows the next number.
+// time is stopped) shows the next number. A ring pulses round it; the digits
+// keep their size, so their glyphs are drawn once.
 GameObject* BuildCountNumber(World& w) {
+    const Color gold = mainui::Colors().gold;
     GameObject* number = w.CreateTemplate("EffectCount");
-    number->AddComponent<RectTransform>()->sizeDelta = {240, 200};
-    Text* text = number->AddComponent<Text>();
-    text->fontSize = 150;
-    text->bold = true;
-    text->color = mainui::Colors().gold;
-    text->raycastTarget = false;
-    text->text = std::to_string(3);
+    number->AddComponent<RectTransform>()->sizeDelta = {240, 240};
+    AddImage(w, "Ring", &number->transform(), {0, 0}, {220, 220}, icons::TimerRing(), gold);
+    Text* text = AddText(w, "Number", &number->transform(), {0, 0}, {240, 200}, std::to_string(3),
+                         board::Style(140, gold));
     board::Outline(text, 4);
-    number->AddComponent<UpdateCountTime>();
+    number->AddComponent<UpdateCountTime>()->myText = text;
     AnimationClip beat("CountBeat", WrapMode::Loop);
-    beat.Track("").Scale({{0, {1.7f, 1.7f, 1}}, {0.25f, {1, 1, 1}}, {1, {0.9f, 0.9f, 1}}},
-                         Interp::Smooth);
+    beat.Track("Ring")
+        .Scale({{0, {1.5f, 1.5f, 1}}, {0.3f, {1, 1, 1}}, {1, {0.85f, 0.85f, 1}}}, Interp::Smooth)
+        .ColorProperty("UIImage", "color", {{0, {gold.r, gold.g, gold.b, 0}}, {0.2f, gold}, {1, {gold.r, gold.g, gold.b, 0.2f}}});
+    beat.Track("Number").ColorProperty("Text", "color", {{0, Color::white()}, {0.3f, gold}});
     beat.Event(0.98f, "UpdateValueCount");
     beat.SetLength(1);
     auto* player = number->AddComponent<Animation>();

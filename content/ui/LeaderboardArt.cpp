@@ -68,6 +68,17 @@ std::shared_ptr<Sprite> Panel() {
     return s;
 }
 
+std::shared_ptr<Sprite> PanelEdge() {
+    static auto s = [] {
+        constexpr int r = 18, size = r * 2 + 2;
+        Image image(size, size);
+        art::Painter p(image);
+        p.RoundedRectOutline(Rect(0, 0, size, size), r, 3, kWhite);
+        return art::SpriteFromImage(image, "BoardPanelEdge", {r, r, r, r});
+    }();
+    return s;
+}
+
 std::shared_ptr<Sprite> Pill() {
     static auto s = art::RoundedPanelSprite({24, kWhite}, "BoardPill");
     return s;
@@ -100,7 +111,7 @@ std::shared_ptr<Sprite> Glow() {
 }
 
 std::shared_ptr<Sprite> Rays() {
-    static auto s = Radial(256, "BoardRays", [](float d, float angle) {
+    static auto s = Radial(512, "BoardRays", [](float d, float angle) {
         const float ray = 0.5f + 0.5f * std::cos(angle * 12);
         return Smooth(0.45f, 0.75f, ray) * (1 - Smooth(0.35f, 1.0f, d)) * 0.9f;
     });

@@ -24,7 +24,7 @@ struct Palette {
     Color card{0.13f, 0.16f, 0.38f, 0.92f};
     Color cardEdge{0.42f, 0.50f, 0.95f, 1};
     Color gold{1.00f, 0.80f, 0.16f, 1};
-    Color silver{0.80f, 0.84f, 0.90f, 1};
+    Color silver{0.62f, 0.68f, 0.80f, 1};
     Color bronze{0.86f, 0.53f, 0.26f, 1};
     Color play{0.30f, 0.80f, 0.25f, 1};
     Color tabIdle{0.22f, 0.27f, 0.58f, 1};
@@ -35,6 +35,7 @@ const Palette& Colors();
 
 // White art, tinted by the image colour.
 std::shared_ptr<Sprite> Panel();         // rounded card, radius 18
+std::shared_ptr<Sprite> PanelEdge();     // the rim of Panel() only, 3 units wide
 std::shared_ptr<Sprite> Pill();          // fully rounded ends, radius 24
 std::shared_ptr<Sprite> Disc();          // soft disc, 128 px
 std::shared_ptr<Sprite> Ring();          // a disc's rim only

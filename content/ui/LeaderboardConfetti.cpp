@@ -20,7 +20,6 @@ constexpr float kHalfWidth = 260, kTop = 430, kBottom = -440;
 }  // namespace
 
 void LeaderboardConfetti::OnEnable() {
-    age_ = 0;
     if (chips_.empty()) {
         for (int i = 0; i < count; ++i) {
             RectTransform* rt = CreateUIRect(world(), "Chip", &transform(), {0, 0}, {10, 15});
@@ -55,7 +54,6 @@ void LeaderboardConfetti::Launch(Chip& chip, bool fromTop) {
 
 void LeaderboardConfetti::Update() {
     const float dt = Time::unscaledDeltaTime();
-    age_ += dt;
     for (Chip& chip : chips_) {
         if (!chip.image || !chip.image->gameObject()->activeSelf()) continue;
         // Paper falls at a terminal speed; the sway is what makes it flutter.
@@ -65,10 +63,7 @@ void LeaderboardConfetti::Update() {
             Vector2{chip.velocity.x + std::sin(chip.phase) * chip.sway, chip.velocity.y} * dt;
         chip.angle += chip.spin * dt;
         if (chip.position.y < kBottom) {
-            if (age_ < burstSeconds)
-                Launch(chip, true);
-            else
-                chip.image->gameObject()->SetActive(false);
+            Launch(chip, true);
             continue;
         }
         if (auto* rt = chip.image->GetComponent<RectTransform>())

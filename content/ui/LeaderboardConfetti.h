@@ -1,6 +1,6 @@
 #pragma once
-// Confetti over the new-best page: coloured chips that burst from the top
-// whenever the page opens, tumble, sway and fall off the bottom.
+// Confetti over the new-best page: coloured chips that shower down when the
+// page opens and keep falling, tumbling and swaying while it is shown.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,11 +16,10 @@ class LeaderboardConfetti : public Component {
     QV_COMPONENT(LeaderboardConfetti)
 public:
     int count = 70;
-    float burstSeconds = 3.5f;  // chips come back to the top for this long after opening
-    float gravity = 260;        // reference units per second squared
+    float gravity = 260;  // reference units per second squared
     template <class V>
     void Reflect(V& v) {
-        v("count", count)("burstSeconds", burstSeconds)("gravity", gravity);
+        v("count", count)("gravity", gravity);
     }
     void OnEnable() override;
     void Update() override;
@@ -33,7 +32,6 @@ private:
     };
     void Launch(Chip& chip, bool fromTop);
     std::vector<Chip> chips_;
-    float age_ = 0;
 };
 
 }  // namespace qv

@@ -171,10 +171,8 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     // --- the result card ---
     UIImage* card =
         AddImage(w, "ResultCard", canvas, {70, 250}, {320, 150}, board::Panel(), c.card);
-    AddImage(w, "Edge", T(card), {0, 0}, {324, 154}, board::Panel(),
-             {c.cardEdge.r, c.cardEdge.g, c.cardEdge.b, 0.35f})
-        ->transform()
-        .SetSiblingIndex(0);
+    AddImage(w, "Edge", T(card), {0, 0}, {320, 150}, board::PanelEdge(),
+             {c.cardEdge.r, c.cardEdge.g, c.cardEdge.b, 0.6f});
     page->textScore = AddText(w, "TextScore", T(card), {0, 50}, {300, 30}, "", Style(20, c.gold));
     Text* score = AddText(w, "TextHighScore", T(card), {0, 6}, {300, 64}, "0", Style(52));
     board::Outline(score, 2.5f);
@@ -190,7 +188,7 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     // --- double coins ---
     Button* doubleCoin = board::AddButton(w, "ButtonDoubleCoin", canvas, {70, 148}, {320, 56},
                                           page->colorBlinkCoinA, "", 24);
-    AddImage(w, "Video", T(doubleCoin), {-126, 0}, {44, 44}, icons::Video());
+    AddImage(w, "Video", T(doubleCoin), {-126, 0}, {44, 44}, icons::Play());
     page->textDoubleCoin = doubleCoin->gameObject()->GetComponentInChildren<Text>(true);
     page->textDoubleCoin->transform().SetLocalPosition({16, 0, 0});
     page->doubleCoin = doubleCoin;

@@ -46,7 +46,8 @@ Button* AddTileButton(World& w, const std::string& name, Transform* parent, Vect
 Button* AddRoundButton(World& w, const std::string& name, Transform* parent, Vector2 position,
                        float diameter, Color color, std::shared_ptr<Sprite> icon);
 // An invisible button over the whole parent (tap to play, a press outside a dialog).
-Button* AddFullButton(World& w, const std::string& name, Transform* parent, Color color = {0, 0, 0, 0});
+Button* AddFullButton(World& w, const std::string& name, Transform* parent,
+                      Color color = {0, 0, 0, 0});
 
 // A dialog: a full-screen root (inactive) holding a dimmer that catches every press
 // and a card of the given size. Opened with "TriOpen", closed with "TriClose".
@@ -58,7 +59,8 @@ struct Dialog {
 Dialog AddDialog(World& w, const std::string& name, Transform* parent, Vector2 cardSize,
                  Color cardColor);
 // A title ribbon across the top of a card.
-Text* AddCardTitle(World& w, Transform* card, float cardHeight, const std::string& text, Color ribbon);
+Text* AddCardTitle(World& w, Transform* card, float cardHeight, const std::string& text,
+                   Color ribbon);
 
 // Looping motions for menu labels and icons (scaled game time, as the menu runs).
 AnimatorControllerRef PulseController();  // breathes in scale

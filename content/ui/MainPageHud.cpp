@@ -110,8 +110,8 @@ void BuildScoreToBeat(MainPageBuild& b, Transform* play) {
     passed->bold = true;
     passed->raycastTarget = false;
     AnimationClip fly("EffectAvatar", WrapMode::Once);
-    fly.Track("")
-        .Position({{0, {0, 0, 0}}, {1, {90, -140, 0}}}, Interp::Smooth)
+    fly.Track("").Position({{0, {0, 0, 0}}, {1, {90, -140, 0}}}, Interp::Smooth);
+    fly.Track(TerrainController::kChildAvatar)
         .Scale({{0, {1, 1, 1}}, {0.2f, {1.3f, 1.3f, 1}}, {1, {0.6f, 0.6f, 1}}});
     AnimatorController flyController;
     flyController.State("Fly").Clip(fly.Share());
@@ -215,11 +215,11 @@ void BuildMainHud(MainPageBuild& b) {
     BuildMissionPanels(b, play);
     BuildGuide(b, play);
 
-    RectTransform* buy = CreateUIRect(w, "ContainButtonBuy", play, {-178, -392}, {120, 260});
-    buy->pivot = {0.5f, 0};
+    // Points, not areas: the buttons and timers are placed and stacked in the
+    // local space of these, from their floor at y 0 upwards.
+    RectTransform* buy = CreateUIRect(w, "ContainButtonBuy", play, {-178, -392}, {0, 0});
     b.page.containButtonBuy = buy->gameObject();
-    RectTransform* items = CreateUIRect(w, "ContainMesItems", play, {0, -392}, {10, 10});
-    items->pivot = {0.5f, 0};
+    RectTransform* items = CreateUIRect(w, "ContainMesItems", play, {0, -392}, {0, 0});
     b.page.containMesItems = items->gameObject();
 
     playRect->gameObject()->SetActive(false);

@@ -17,8 +17,8 @@ struct MainPageBuild {
     World& w;
     MainSceneContext& ctx;
     PageMainGame& page;
-    Transform* canvas = nullptr;   // the page's screen canvas: menu and run layers
-    Transform* dialogs = nullptr;  // a canvas above it for the dialogs
+    Transform* canvas = nullptr;        // the page's screen canvas: menu and run layers
+    Transform* dialogs = nullptr;       // a canvas above it for the dialogs
     GameObject* curvedWorld = nullptr;  // carries the world bend's controller
 };
 
@@ -39,11 +39,11 @@ void OnClick(Button* button, T* target, void (T::*op)()) {
     });
 }
 
-void BuildMainMenu(MainPageBuild& b);     // MainPageMenu.cpp
-void BuildMainHud(MainPageBuild& b);      // MainPageHud.cpp
-void BuildHudTemplates(MainPageBuild& b); // MainPageTemplates.cpp
-void BuildMenuScene(MainPageBuild& b);    // MainPageScene.cpp
-void BuildRunDialogs(MainPageBuild& b);   // DialogsRun.cpp
-void BuildMenuDialogs(MainPageBuild& b);  // DialogsMenu.cpp
+void BuildMainMenu(MainPageBuild& b);      // MainPageMenu.cpp
+void BuildMainHud(MainPageBuild& b);       // MainPageHud.cpp
+void BuildHudTemplates(MainPageBuild& b);  // MainPageTemplates.cpp
+void BuildMenuScene(MainPageBuild& b);     // MainPageScene.cpp
+void BuildRunDialogs(MainPageBuild& b);    // DialogsRun.cpp
+void BuildMenuDialogs(MainPageBuild& b);   // DialogsMenu.cpp
 
 }  // namespace qv

@@ -28,7 +28,7 @@ namespace {
 // Stands beside the track behind the hero on the menu; the run leaves it behind.
 constexpr Vector3 kPoliceCarPoint{-4.2f, 0, 4.5f};
 // The guard waits by his car on the menu.
-constexpr Vector3 kGuardMenuPoint{1.9f, 0, 2.6f};
+constexpr Vector3 kGuardMenuPoint{1.5f, 0, 3.0f};
 // The hero comes running from here into its place when the run starts.
 constexpr Vector3 kShowHeroPoint{0, 0, -4};
 

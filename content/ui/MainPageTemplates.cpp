@@ -121,10 +121,13 @@ void BuildAddPointPopup(MainPageBuild& b) {
     Text* text = AddText(w, "TextXPoint", &root->transform(), {0, 0}, {120, 44}, "+1",
                          board::Style(32, mainui::Colors().gold));
     board::Outline(text, 2);
+    // Text moves and fades but keeps its size: a scaled text draws its glyphs anew.
+    const Color gold = mainui::Colors().gold;
     AnimationClip rise("AddPoint", WrapMode::Once);
-    rise.Track("")
-        .Position({{0, {0, 0, 0}}, {0.3f, {0, 40, 0}}})
-        .Scale({{0, {0.6f, 0.6f, 1}}, {0.12f, {1.2f, 1.2f, 1}}, {0.3f, {1, 1, 1}}});
+    rise.Track("").Position({{0, {0, 0, 0}}, {0.3f, {0, 40, 0}}}, Interp::Smooth);
+    rise.Track("TextXPoint")
+        .ColorProperty("Text", "color",
+                       {{0, Color::white()}, {0.1f, gold}, {0.3f, {gold.r, gold.g, gold.b, 0.4f}}});
     AnimatorController c;
     c.State("Rise").Clip(rise.Share());
     root->AddComponent<Animator>()->controller = c.Share();

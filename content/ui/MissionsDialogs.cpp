@@ -45,12 +45,10 @@ DialogParts BuildDialogFrame(World& w, Transform* parent, const std::string& nam
     d.box = box->gameObject();
     UIImage* dim = AddFullImage(w, "Dim", T(box), nullptr, {0, 0, 0, 0.6f});
     dim->raycastTarget = true;  // the page under the dialog takes no taps
-    UIImage* card = AddImage(w, "Card", T(box), {0, 10}, {420, 520}, board::Panel(), c.card);
+    UIImage* card = AddImage(w, "Card", T(box), {0, 10}, {420, 520}, board::Panel(),
+                             {c.card.r, c.card.g, c.card.b, 1});
     d.card = T(card);
-    AddImage(w, "Edge", d.card, {0, 0}, {426, 526}, board::Panel(),
-             {accent.r, accent.g, accent.b, 0.5f})
-        ->transform()
-        .SetSiblingIndex(0);
+    AddImage(w, "Edge", d.card, {0, 0}, {420, 520}, board::PanelEdge(), accent);
     UIImage* banner = AddImage(w, "Banner", d.card, {0, 236}, {300, 64}, board::Pill(), accent);
     d.title = AddText(w, "TextTitle", T(banner), {0, 2}, {280, 50}, "", Style(30));
     d.title->bestFit = true;

@@ -21,8 +21,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("maxHeight", maxHeight)("fogOrigin", fogOrigin)("fogMinValue", fogMinValue)(
-            "colorOrigin", colorOrigin);
+        v("maxHeight", maxHeight)("fogOrigin", fogOrigin)("fogMinValue", fogMinValue)("colorOrigin",
+                                                                                      colorOrigin);
     }
     static void RegisterMethods(MethodRegistry<ChangeHeightFog>& r) {
         r.Add("ResetValue", &ChangeHeightFog::ResetValue);

@@ -15,7 +15,8 @@ void PlayParticle::Play(bool isCoins) {
 
 bool PlayParticle::IsPlay() const {
     const Transform* first = transform().GetChild(0);
-    const ParticleSystem* system = first ? first->gameObject()->GetComponent<ParticleSystem>() : nullptr;
+    const ParticleSystem* system =
+        first ? first->gameObject()->GetComponent<ParticleSystem>() : nullptr;
     return system && system->isPlaying();
 }
 

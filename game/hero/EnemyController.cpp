@@ -59,8 +59,10 @@ void EnemyController::SetNearFarPoint(bool newPointX) {
                         near ? pointZNear : pointZFar};
     transform().SetPosition(place);
     pointNewEnemy = place;
-    if (near) ShowMesh();
-    else HideMesh();
+    if (near)
+        ShowMesh();
+    else
+        HideMesh();
 }
 
 void EnemyController::ShowMesh() {

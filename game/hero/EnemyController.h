@@ -43,16 +43,13 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("aniEnemy", aniEnemy)("numEditSpeed", numEditSpeed)("mesRunAniNow", mesRunAniNow)(
-            "mesRunAniOld", mesRunAniOld)("detalPoint", detalPoint)("timeDelayFollow",
-                                                                    timeDelayFollow)(
-            "playAudio", playAudio)("stepHero", stepHero)("aniHero", aniHero)(
-            "speedMoveNearFar", speedMoveNearFar)("pointZNear", pointZNear)("pointZFar",
-                                                                            pointZFar)(
-            "pointX", pointX)("oldDistanceEnemy", oldDistanceEnemy)("mesMoveNearFar",
-                                                                    mesMoveNearFar)(
-            "overGame", overGame)("myHero", myHero)("pointNewEnemy", pointNewEnemy)(
-            "speedMove", speedMove)("pointFinalMove", pointFinalMove)("sightCheckMove",
-                                                                      sightCheckMove);
+            "mesRunAniOld", mesRunAniOld)("detalPoint", detalPoint)(
+            "timeDelayFollow", timeDelayFollow)("playAudio", playAudio)("stepHero", stepHero)(
+            "aniHero", aniHero)("speedMoveNearFar", speedMoveNearFar)("pointZNear", pointZNear)(
+            "pointZFar", pointZFar)("pointX", pointX)("oldDistanceEnemy", oldDistanceEnemy)(
+            "mesMoveNearFar", mesMoveNearFar)("overGame", overGame)("myHero", myHero)(
+            "pointNewEnemy", pointNewEnemy)("speedMove", speedMove)(
+            "pointFinalMove", pointFinalMove)("sightCheckMove", sightCheckMove);
     }
     static void RegisterMethods(MethodRegistry<EnemyController>& r) {
         r.Add("ReStart", &EnemyController::ReStart)

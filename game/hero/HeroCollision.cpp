@@ -20,7 +20,9 @@ namespace qv {
 
 namespace {
 
-bool UseFlight() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool UseFlight() {
+    return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
 
 // An obstacle this close across to the lane the hero left is in its way.
 constexpr float kSameLane = 1.5f;
@@ -57,8 +59,8 @@ TypeCollider HeroController::SideOfContact(const Collision& collision,
     if (collision.contacts.empty()) return TypeCollider::front;
     const Vector3 p = collision.contacts.back().point;
     const GameObject* hit = myCollider.get();
-    const Vector3 l = hit ? hit->transform().InverseTransformPoint(p)
-                          : transform().InverseTransformPoint(p);
+    const Vector3 l =
+        hit ? hit->transform().InverseTransformPoint(p) : transform().InverseTransformPoint(p);
     // The touched box stands for the obstacle: its middle across and along the
     // track, and its top (obstacle objects stand on the ground, boxes sit above).
     const Bounds box = collision.collider->bounds();
@@ -113,9 +115,12 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
                 break;
         }
         if (walls) {
-            if (info->isWallLeft) side = TypeCollider::left;
-            else if (info->isWallRight) side = TypeCollider::right;
-            else if (side == TypeCollider::bottom) checkEnterExitCol = id;
+            if (info->isWallLeft)
+                side = TypeCollider::left;
+            else if (info->isWallRight)
+                side = TypeCollider::right;
+            else if (side == TypeCollider::bottom)
+                checkEnterExitCol = id;
         }
     } else if (side == TypeCollider::bottom) {
         checkEnterExitCol = id;
@@ -138,8 +143,10 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         case TypeCollider::right:
             if (!doneBackHero) {
                 // Bounced back into something else.
-                if (Modules::useSkis) RebornSkis();
-                else ColliderWithBarrier(TypeFalling::backScene);
+                if (Modules::useSkis)
+                    RebornSkis();
+                else
+                    ColliderWithBarrier(TypeFalling::backScene);
             } else if (handleJumpSkisWall == 0) {
                 if (info && info->supportSkis && Modules::useSkis) {
                     JumpSkisWall(side == TypeCollider::left);

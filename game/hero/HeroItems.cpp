@@ -229,6 +229,8 @@ void HeroController::UpdateXPoint() {
         text->text = "x" + std::to_string(Modules::xPointPlayer);
 }
 
-void HeroController::AudoHideChallenge() { SetShown(Modules::panelChallenge, false); }
+void HeroController::AudoHideChallenge() {
+    SetShown(Modules::panelChallenge, false);
+}
 
 }  // namespace qv

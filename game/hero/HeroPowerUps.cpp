@@ -145,11 +145,20 @@ void HeroController::PlayRunFamily(TypeAniRun family) {
 
 void HeroController::SetAniAddMagnet() {
     switch (typeAniRun) {
-        case TypeAniRun::runNormal: PlayRunFamily(TypeAniRun::runMagnet); break;
-        case TypeAniRun::runSkis: PlayRunFamily(TypeAniRun::runSkisMagnet); break;
-        case TypeAniRun::runRocket: PlayRunFamily(TypeAniRun::runRocketMagnet); break;
-        case TypeAniRun::runCable: PlayRunFamily(TypeAniRun::runCableMagnet); break;
-        default: break;
+        case TypeAniRun::runNormal:
+            PlayRunFamily(TypeAniRun::runMagnet);
+            break;
+        case TypeAniRun::runSkis:
+            PlayRunFamily(TypeAniRun::runSkisMagnet);
+            break;
+        case TypeAniRun::runRocket:
+            PlayRunFamily(TypeAniRun::runRocketMagnet);
+            break;
+        case TypeAniRun::runCable:
+            PlayRunFamily(TypeAniRun::runCableMagnet);
+            break;
+        default:
+            break;
     }
     ResetDown(false, false);
 }
@@ -213,8 +222,10 @@ void HeroController::RemoveSkisItem(bool setAni) {
 }
 
 void HeroController::SetAniRemoveSkis() {
-    if (typeAniRun == TypeAniRun::runSkis) PlayRunFamily(TypeAniRun::runNormal);
-    else if (typeAniRun == TypeAniRun::runSkisMagnet) PlayRunFamily(TypeAniRun::runMagnet);
+    if (typeAniRun == TypeAniRun::runSkis)
+        PlayRunFamily(TypeAniRun::runNormal);
+    else if (typeAniRun == TypeAniRun::runSkisMagnet)
+        PlayRunFamily(TypeAniRun::runMagnet);
     ResetDown(false, false);
 }
 
@@ -232,11 +243,20 @@ void HeroController::RemoveMagnetItem(bool setAni) {
 
 void HeroController::SetAniRemoveMagnet() {
     switch (typeAniRun) {
-        case TypeAniRun::runMagnet: PlayRunFamily(TypeAniRun::runNormal); break;
-        case TypeAniRun::runSkisMagnet: PlayRunFamily(TypeAniRun::runSkis); break;
-        case TypeAniRun::runRocketMagnet: PlayRunFamily(TypeAniRun::runRocket); break;
-        case TypeAniRun::runCableMagnet: PlayRunFamily(TypeAniRun::runCable); break;
-        default: break;
+        case TypeAniRun::runMagnet:
+            PlayRunFamily(TypeAniRun::runNormal);
+            break;
+        case TypeAniRun::runSkisMagnet:
+            PlayRunFamily(TypeAniRun::runSkis);
+            break;
+        case TypeAniRun::runRocketMagnet:
+            PlayRunFamily(TypeAniRun::runRocket);
+            break;
+        case TypeAniRun::runCableMagnet:
+            PlayRunFamily(TypeAniRun::runCable);
+            break;
+        default:
+            break;
     }
     ResetDown(false, false);
 }
@@ -334,7 +354,8 @@ void HeroController::UseSkis() {
         if (Modules::totalHeadStart >= 1) {
             Modules::SetAllowHoverbike(true);
             SetGuideText(AllLanguages::playUseHoverbike);
-            if (GameObject* icon = Modules::GetChildObject(Modules::panelGameGuide.get(), "IconItemBuy"))
+            if (GameObject* icon =
+                    Modules::GetChildObject(Modules::panelGameGuide.get(), "IconItemBuy"))
                 if (UIImage* image = icon->GetComponent<UIImage>()) image->SetEnabled(true);
         } else {
             SetGuideText(AllLanguages::playBeginMove);
@@ -355,15 +376,19 @@ void HeroController::UseSkis() {
 
     const bool magnet = typeAniRun == TypeAniRun::runMagnet;
     const bool normal = typeAniRun == TypeAniRun::runNormal;
-    if (magnet) typeAniRun = TypeAniRun::runSkisMagnet;
-    else if (normal) typeAniRun = TypeAniRun::runSkis;
+    if (magnet)
+        typeAniRun = TypeAniRun::runSkisMagnet;
+    else if (normal)
+        typeAniRun = TypeAniRun::runSkis;
     if (aniCallSkis) {
         CallAniNew(aniCallSkis, TypeAniRun::callSkis, false, 1, 0, -1);
     } else {
         RemoveSpeedSlow();
         // Looped: a run clip that ended once would leave the rider standing still.
-        if (magnet) CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1, 0, -1);
-        else if (normal) CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 1, 0, -1);
+        if (magnet)
+            CallAniNew(aniRunSkisMagnet, TypeAniRun::runSkisMagnet, true, 1, 0, -1);
+        else if (normal)
+            CallAniNew(aniRunSkis, TypeAniRun::runSkis, true, 1, 0, -1);
     }
     ResetDown(false, false);
 }

@@ -19,11 +19,17 @@ namespace {
 
 constexpr float kLaneWidth = 5;
 
-bool Flying() { return Modules::useJumper || Modules::useRocket || Modules::useCable; }
+bool Flying() {
+    return Modules::useJumper || Modules::useRocket || Modules::useCable;
+}
 
-int Nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
+int Nearest(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
-int RandomSide() { return Random::Range(0, 2) == 0 ? -1 : 1; }
+int RandomSide() {
+    return Random::Range(0, 2) == 0 ? -1 : 1;
+}
 
 bool IsFlightItem(const GameObject* obj) {
     const ItemInformation* item = obj->GetComponent<ItemInformation>();
@@ -33,8 +39,7 @@ bool IsFlightItem(const GameObject* obj) {
 // The segment farthest ahead: sky items ride on it towards the hero.
 Transform* FarthestSegment() {
     const Camera* camera = Camera::main();
-    const TerrainController* track =
-        camera ? camera->GetComponent<TerrainController>() : nullptr;
+    const TerrainController* track = camera ? camera->GetComponent<TerrainController>() : nullptr;
     if (!track || track->listShowTerrain.empty()) return nullptr;
     TerrainInformation* last = track->listShowTerrain.back().get();
     return last ? &last->transform() : nullptr;
@@ -124,9 +129,12 @@ void HighItemsController::AddSkyItems() {
     std::vector<int> lanes;
     const bool two = Modules::useJumper || Random::Range(0, 2) == 0;
     if (two) {
-        if (indexLane == -1) lanes = {0, 1};
-        else if (indexLane == 1) lanes = {0, -1};
-        else lanes = {-1, 1};
+        if (indexLane == -1)
+            lanes = {0, 1};
+        else if (indexLane == 1)
+            lanes = {0, -1};
+        else
+            lanes = {-1, 1};
     } else {
         lanes = {indexLane != 0 ? 0 : RandomSide()};
     }

@@ -40,8 +40,8 @@ public:
             "listParCoins", listParCoins)("listParEatCoins", listParEatCoins)(
             "listParEatItems", listParEatItems)("lockAllItem", lockAllItem)(
             "oldIndexCoins", oldIndexCoins)("runCoinLane", runCoinLane)(
-            "totalCoinLane", totalCoinLane)("indexLane", indexLane)("oldLane", oldLane)(
-            "distance", distance);
+            "totalCoinLane", totalCoinLane)("indexLane", indexLane)("oldLane", oldLane)("distance",
+                                                                                        distance);
     }
     static void RegisterMethods(MethodRegistry<HighItemsController>& r) {
         r.Add("ResetAllItems", &HighItemsController::ResetAllItems);

@@ -22,9 +22,12 @@ bool FirstChildShown(const GameObject* obj) {
 
 bool MagnetController::Acts() const {
     switch (typeMagnet) {
-        case TypeMagnet::hoverboard: return !Modules::useMagnet && !Modules::usePower;
-        case TypeMagnet::sneaker: return !Modules::useMagnet;
-        case TypeMagnet::magnet: return true;
+        case TypeMagnet::hoverboard:
+            return !Modules::useMagnet && !Modules::usePower;
+        case TypeMagnet::sneaker:
+            return !Modules::useMagnet;
+        case TypeMagnet::magnet:
+            return true;
     }
     return false;
 }

@@ -18,7 +18,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("myMagnet", myMagnet)("speedMove", speedMove)("radiusEnd", radiusEnd)("oldParent",
-                                                                                  oldParent);
+                                                                                oldParent);
     }
 
     void Awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 // What the leaderboard pages need of the social network and of advertising,
-// reached through the objects those subsystems register. Until they exist the
-// player counts as logged out and no advertisement is shown.
+// reached through the objects those subsystems register. Until the social
+// network exists the player counts as logged out.
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -34,8 +34,8 @@ inline void Login(GameObject* fbController) {
     if (fbController) fbController->SendMessage("FBlogin");
 }
 
-// PENDING: advertising (ADSController) requests a rewarded video shown as soon as it has
-// loaded, and calls `callback` (bool) on `owner` with its result.
-inline void RequestRewardedVideo(Component* /*owner*/, const std::string& /*callback*/) {}
+// A rewarded video shown as soon as it has loaded; `callback` (bool) is called on
+// `owner` with its result while the owner still exists.
+void RequestRewardedVideo(Component* owner, const std::string& callback);
 
 }  // namespace qv::services

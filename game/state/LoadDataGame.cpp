@@ -1,5 +1,7 @@
 #include "game/state/LoadDataGame.h"
 
+#include "game/online/LocaleCountry.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"
@@ -24,6 +26,7 @@ void LoadDataGame::Awake() {
     PlayerPrefs::Save();
 
     Modules::LoadDataSave();
+    AdoptLocaleCountry();
     Modules::listResources = listResources.get();
 }
 

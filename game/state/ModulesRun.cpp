@@ -134,7 +134,8 @@ void Modules::ResetGame() {
     DestroyChildren(containMesItems);
     if (Text* x = textXPointPlay.get()) x->text = "x" + std::to_string(xPointPlayer);
     if (GameObject* pool = poolOthers.get())
-        if (HighItemsController* items = pool->GetComponent<HighItemsController>()) items->ResetAllItems();
+        if (HighItemsController* items = pool->GetComponent<HighItemsController>())
+            items->ResetAllItems();
     startViewOnline = false;
 }
 
@@ -167,13 +168,14 @@ bool Modules::HandleReborn() {
     if (hero) ClearAroundHero(hero->transform().position());
     if (PageMainGame* page = PageMainGame::Find())
         if (GameObject* chaser = page->createEnemyLeft.get())
-            if (EnemyController* enemy = chaser->GetComponent<EnemyController>()) enemy->ReStart(false);
+            if (EnemyController* enemy = chaser->GetComponent<EnemyController>())
+                enemy->ReStart(false);
     if (hero) hero->statusHero = StatusHero::run;
     return true;
 }
 
 void Modules::HandleGameOver() {
-    // PENDING: advertising — CheckShowAds() counts the end of the run and shows an interstitial.
+    CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;
     totalCoin += coinPlayer;
@@ -194,12 +196,23 @@ Vector2 Modules::GetTimeItemUse(TypeItems codeItem) {
     Vector2 base = timeUseSkis;
     int level = levelUpgradeSkis;
     switch (codeItem) {
-        case TypeItems::sneaker: base = timeUsePower, level = levelUpgradePower; break;
-        case TypeItems::magnet: base = timeUseMagnet, level = levelUpgradeMagnet; break;
-        case TypeItems::jetpack: base = timeUseRocket, level = levelUpgradeRocket; break;
-        case TypeItems::xpoint: base = timeUseXPoint, level = levelUpgradeXPoint; break;
-        case TypeItems::hoverbike: base = timeUseCable, level = levelUpgradeCable; break;
-        default: break;
+        case TypeItems::sneaker:
+            base = timeUsePower, level = levelUpgradePower;
+            break;
+        case TypeItems::magnet:
+            base = timeUseMagnet, level = levelUpgradeMagnet;
+            break;
+        case TypeItems::jetpack:
+            base = timeUseRocket, level = levelUpgradeRocket;
+            break;
+        case TypeItems::xpoint:
+            base = timeUseXPoint, level = levelUpgradeXPoint;
+            break;
+        case TypeItems::hoverbike:
+            base = timeUseCable, level = levelUpgradeCable;
+            break;
+        default:
+            break;
     }
     const float add = timeAddPerLevel * static_cast<float>(level);
     return {base.x + add, base.y + add};

@@ -14,13 +14,16 @@
 namespace qv {
 
 void ButtonItemBuy::Awake() {
-    if (Button* button = GetComponent<Button>()) button->onClick.AddListener([this] { ClickButton(); });
+    if (Button* button = GetComponent<Button>())
+        button->onClick.AddListener([this] { ClickButton(); });
 }
 
 void ButtonItemBuy::ClickButton() {
     if (Modules::statusGame != StatusGame::play) return;
-    if (codeItem == kHeadStart) ClickHeadStart();
-    else if (codeItem == kScoreBooster) ClickScoreBooster();
+    if (codeItem == kHeadStart)
+        ClickHeadStart();
+    else if (codeItem == kScoreBooster)
+        ClickScoreBooster();
 }
 
 void ButtonItemBuy::ClickHeadStart() {
@@ -45,8 +48,7 @@ void ButtonItemBuy::ClickHeadStart() {
 
 void ButtonItemBuy::ClickScoreBooster() {
     if (Modules::gameGuide == "YES") return;
-    Spend(Modules::totalScoreBooster, &Modules::SaveScoreBooster,
-          TypeItems::scoreBooster);
+    Spend(Modules::totalScoreBooster, &Modules::SaveScoreBooster, TypeItems::scoreBooster);
 }
 
 void ButtonItemBuy::Spend(int& total, void (*save)(), TypeItems item) {
@@ -71,7 +73,8 @@ void ButtonItemBuy::AddForeDown() {
     if (!parent) return;
     for (Transform* child : parent->children()) {
         if (child == &transform()) continue;
-        if (UIBody2D* body = child->gameObject()->GetComponent<UIBody2D>()) body->AddForce({1, -7000});
+        if (UIBody2D* body = child->gameObject()->GetComponent<UIBody2D>())
+            body->AddForce({1, -7000});
     }
 }
 

@@ -6,9 +6,13 @@
 
 namespace qv {
 
-void ButtonStatus::Enable() { Apply(true); }
+void ButtonStatus::Enable() {
+    Apply(true);
+}
 
-void ButtonStatus::Disable() { Apply(false); }
+void ButtonStatus::Disable() {
+    Apply(false);
+}
 
 void ButtonStatus::Apply(bool on) {
     enabledLook_ = on;

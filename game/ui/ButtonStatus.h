@@ -22,10 +22,10 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("myBackground", myBackground)("myText", myText)("myIcon", myIcon)(
-            "enableColorBackground", enableColorBackground)("disableColorBackground",
-                                                            disableColorBackground)(
-            "enableColorText", enableColorText)("disableColorText", disableColorText);
+        v("myBackground", myBackground)("myText", myText)("myIcon", myIcon)("enableColorBackground",
+                                                                            enableColorBackground)(
+            "disableColorBackground", disableColorBackground)("enableColorText", enableColorText)(
+            "disableColorText", disableColorText);
     }
     static void RegisterMethods(MethodRegistry<ButtonStatus>& r) {
         r.Add("Enable", &ButtonStatus::Enable).Add("Disable", &ButtonStatus::Disable);

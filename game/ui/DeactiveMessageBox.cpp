@@ -5,7 +5,9 @@
 
 namespace qv {
 
-void DeactiveMessageBox::DeactiveBox() { gameObject()->SetActive(false); }
+void DeactiveMessageBox::DeactiveBox() {
+    gameObject()->SetActive(false);
+}
 
 void DeactiveMessageBox::PlayAudioShow() {
     if (Modules::audioShowMessage && Modules::volumeAction > 0)

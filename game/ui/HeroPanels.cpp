@@ -10,7 +10,8 @@ bool HeroController::ShowsFlightPanel() const {
     if (!contain) return false;
     for (const Transform* child : contain->transform().children()) {
         const auto* panel = child->gameObject()->GetComponent<PanelShowUseItem>();
-        if (panel && (panel->codeItemNow == TypeItems::jetpack || panel->codeItemNow == TypeItems::hoverbike))
+        if (panel && (panel->codeItemNow == TypeItems::jetpack ||
+                      panel->codeItemNow == TypeItems::hoverbike))
             return true;
     }
     return false;

@@ -24,7 +24,9 @@ inline void Hide(GameObject* box) {
     if (box) box->SetActive(false);
 }
 
-inline bool IsOpen(const GameObject* box) { return box && box->activeInHierarchy(); }
+inline bool IsOpen(const GameObject* box) {
+    return box && box->activeInHierarchy();
+}
 
 // The back key (Escape). A dialog that acts on it marks the frame, so the main
 // page never acts on a press a dialog already took, whichever updates first.
@@ -41,6 +43,8 @@ inline bool DialogTakesBackKey() {
     BackKeyTakenFrame() = Time::frameCount();
     return true;
 }
-inline bool PageTakesBackKey() { return BackKeyDown() && BackKeyTakenFrame() != Time::frameCount(); }
+inline bool PageTakesBackKey() {
+    return BackKeyDown() && BackKeyTakenFrame() != Time::frameCount();
+}
 
 }  // namespace qv::dialog

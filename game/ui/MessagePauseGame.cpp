@@ -12,7 +12,8 @@
 namespace qv {
 
 void MessagePauseGame::ShowMessageBox() {
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the share button.
+    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the
+    // share button.
     UpdateLanguages();
     closing_ = false;
     openedFrame_ = Time::frameCount();
@@ -51,7 +52,7 @@ void MessagePauseGame::ButtonCloseClick() {
 
 void MessagePauseGame::ButtonHomeClick() {
     if (closing_) return;
-    // PENDING: advertising — Modules::CheckShowAds() counts this end of a run.
+    Modules::CheckShowAds();
     Time::setTimeScale(1);
     Modules::UpdateIndexRunTerrain();
     if (Modules::scorePlayer > Modules::totalScore) {

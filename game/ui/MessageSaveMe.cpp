@@ -13,15 +13,20 @@
 namespace qv {
 
 // Capped so the shift cannot overflow; no one owns 2^30 keys.
-int MessageSaveMe::CostReborn() { return 1 << std::clamp(Modules::timeSaveMe, 0, 30); }
+int MessageSaveMe::CostReborn() {
+    return 1 << std::clamp(Modules::timeSaveMe, 0, 30);
+}
 
 void MessageSaveMe::EndRun() {
-    if (Modules::bonusFirst < 1) Modules::ShowBonusFirst();
-    else Modules::HandleGameOver();
+    if (Modules::bonusFirst < 1)
+        Modules::ShowBonusFirst();
+    else
+        Modules::HandleGameOver();
 }
 
 void MessageSaveMe::StartShowMessage() {
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the share button.
+    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the
+    // share button.
     const int lang = Modules::indexLanguage;
     LabelFonts::SetFontA(textSaveMe.get(), AllLanguages::playSaveMe[lang]);
     LabelFonts::SetFontA(textButUpVideo.get(), AllLanguages::menuUpVideo[lang]);

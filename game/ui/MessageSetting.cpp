@@ -149,7 +149,8 @@ std::string MessageSetting::PrivacyPolicyAddress() const {
     if (!linkPrivacyPolicy.empty()) return linkPrivacyPolicy;
     std::string base = Modules::linkChange;
     const std::string suffix = kChangeLinkPath;
-    if (base.size() >= suffix.size() && base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
+    if (base.size() >= suffix.size() &&
+        base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
         base.erase(base.size() - suffix.size());
     return base + kPrivacyPolicyPath;
 }

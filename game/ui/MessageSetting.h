@@ -38,15 +38,14 @@ public:
             "valueVolumeAT", valueVolumeAT)("valueReducedEffect", valueReducedEffect)(
             "valueSkyEffect", valueSkyEffect)("valueCountryEnemy", valueCountryEnemy)(
             "valueCurvedWorld", valueCurvedWorld)("iconFlag", iconFlag)(
-            "sliderSensitivity", sliderSensitivity)("listLanguages", listLanguages)(
-            "curvedWorld", curvedWorld);
+            "sliderSensitivity", sliderSensitivity)("listLanguages", listLanguages)("curvedWorld",
+                                                                                    curvedWorld);
         v("textTitle", textTitle)("textLanguage", textLanguage)("textBGMusic", textBGMusic)(
             "textAGMusic", textAGMusic)("textLevelEffect", textLevelEffect)(
             "textSkyEffect", textSkyEffect)("textSensitivity", textSensitivity)(
             "textCompetitor", textCompetitor)("textCurvedWorld", textCurvedWorld)(
-            "textButtonPrivacyPolicy", textButtonPrivacyPolicy)("textButtonQuitGame",
-                                                                textButtonQuitGame)(
-            "linkPrivacyPolicy", linkPrivacyPolicy);
+            "textButtonPrivacyPolicy", textButtonPrivacyPolicy)(
+            "textButtonQuitGame", textButtonQuitGame)("linkPrivacyPolicy", linkPrivacyPolicy);
     }
     static void RegisterMethods(MethodRegistry<MessageSetting>& r);
 

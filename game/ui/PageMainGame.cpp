@@ -6,9 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "game/effects/ChangeHeightFog.h"
 #include "game/hero/CameraController.h"
 #include "game/hero/EnemyController.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/SkisController.h"
+#include "game/services/ADSController.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -60,8 +63,10 @@ namespace {
 // the shared state already holds (e.g. page containers set by the scene shell).
 template <class T>
 void Share(Ref<T>& mine, Ref<T>& shared) {
-    if (mine) shared = mine;
-    else mine = shared;
+    if (mine)
+        shared = mine;
+    else
+        mine = shared;
 }
 
 }  // namespace
@@ -150,16 +155,16 @@ bool PageMainGame::CheckNoMessageShow() const {
     for (const Ref<GameObject>* box :
          {&mesSetting, &mesPauseGame, &mesSaveMeBox, &mesNotEnoughKey, &getSkisBox, &getKeysBox,
           &missionsBox, &challengeBox, &listLanguageBox, &mesCountTime, &rateBox, &shareFBBox,
-          &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox,
-          &resultOnlineBox})
+          &inviteFBBox, &networkBox, &roomBox, &findOpponentsBox, &bonusFirstBox, &resultOnlineBox})
         if (dialog::IsOpen(box->get())) return false;
     return true;
 }
 
 void PageMainGame::ResetGame() {
-    // PENDING: advertising — ADSController.RequestInterstitial() loads the next interstitial.
+    if (ADSController* ads = ADSController::Instance()) ads->RequestInterstitial(false);
     if (ParticleSystem* fly = parSpeedFly.get()) fly->Stop();
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) refreshes the share button.
+    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) refreshes the
+    // share button.
     ButtonStopRecord();
     dialog::Hide(rateBox.get());
     page::SetShown(containUIMenu.get(), true);
@@ -186,7 +191,8 @@ void PageMainGame::ResetGame() {
     for (const Ref<GameObject>* other : {&containHeroConstruct, &containAchievement,
                                          &containShopItem, &containHighScore, &containOpenBox})
         page::SetShown(other->get(), false);
-    if (MissionsController* missions = GetComponent<MissionsController>()) missions->StartShowMessage(false);
+    if (MissionsController* missions = GetComponent<MissionsController>())
+        missions->StartShowMessage(false);
     if (ChallengeController* challenge = GetComponent<ChallengeController>())
         challenge->StartShowMessage(false);
     if (Text* skis = textTotalSkis.get()) skis->text = std::to_string(Modules::totalSkis);
@@ -195,7 +201,10 @@ void PageMainGame::ResetGame() {
     Modules::ResetGame();
     if (TerrainController* track = GetComponent<TerrainController>()) track->ResetTerrain();
     if (CameraController* camera = GetComponent<CameraController>()) camera->CallStart();
-    // PENDING: scene effects — ChangeHeightFog.ResetValue(), then the fog component is disabled.
+    if (ChangeHeightFog* fog = GetComponent<ChangeHeightFog>()) {
+        fog->ResetValue();
+        fog->SetEnabled(false);
+    }
     CreateCharacters();
     CheckTapNow();
 }
@@ -252,8 +261,12 @@ void PageMainGame::CreateCharacters() {
         hero->transform().SetRotation(Quaternion::Euler({0, 180, 0}));
         Modules::mainCharacter = hero->gameObject();
         hero->CallAniMenu(hero->aniActionMenu, 1, true);
-        // PENDING: characters and boards — the board of Modules::listSkisUse whose idSkis is
-        // codeSkisUse becomes hero->mySkis.
+        for (const Ref<SkisController>& skis : Modules::listSkisUse)
+            if (const SkisController* board = skis.get();
+                board && board->idSkis == Modules::codeSkisUse) {
+                hero->mySkis = board->gameObject();
+                break;
+            }
         if (GameObject* board = hero->mySkis.get())
             Modules::SetModelUseItem(&hero->transform(), hero->codeBody, board, "Skis", true);
         break;
@@ -267,20 +280,22 @@ void PageMainGame::CreateCharacters() {
             if (!track->listShowTerrain.empty())
                 if (TerrainInformation* first = track->listShowTerrain.front().get())
                     segment = &first->transform();
-        carPolice = Instantiate(car, pointPoliceCar + Vector3{0, ground, 0},
-                                Quaternion::identity(), segment);
+        carPolice = Instantiate(car, pointPoliceCar + Vector3{0, ground, 0}, Quaternion::identity(),
+                                segment);
         if (GameObject* live = carPolice.get()) live->SetActive(true);
     }
 
     if (GameObject* old = createEnemyLeft.get()) Destroy(old);
     createEnemyLeft = nullptr;
     if (GameObject* chaser = enemyLeft.get()) {
-        createEnemyLeft =
-            Instantiate(chaser, pointStartEnemyLeft + Vector3{0, ground, 0}, Quaternion::identity(), home);
+        createEnemyLeft = Instantiate(chaser, pointStartEnemyLeft + Vector3{0, ground, 0},
+                                      Quaternion::identity(), home);
         if (EnemyController* enemy = Chaser()) enemy->CallAniMenu(enemy->aniIdleStart, 1);
     }
 }
 
-void PageMainGame::HideCarPolice() { page::SetShown(carPolice.get(), false); }
+void PageMainGame::HideCarPolice() {
+    page::SetShown(carPolice.get(), false);
+}
 
 }  // namespace qv

@@ -63,11 +63,11 @@ public:
     Ref<Text> textCoinPlay, textScorePlay, textXPointPlay, textHighScore;
 
     // --- run panels and templates ---
-    Ref<GameObject> containMesItems, containButtonBuy, containEffectAddPoint,
-        panelShowEatItemsLeft, panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint,
-        panelHighScoreNow, panelViewEnemy, panelGameGuide, panelMissions, panelChallenge,
-        panelBonus, panelCrackGlass, panelFakeCity, panelBGEffectBonus, panelTextEffectBonus,
-        panelTextEffectWinLose, parentResultOnline;
+    Ref<GameObject> containMesItems, containButtonBuy, containEffectAddPoint, panelShowEatItemsLeft,
+        panelShowEatItemsRight, panelShowBuyItems, panelEffectAddPoint, panelHighScoreNow,
+        panelViewEnemy, panelGameGuide, panelMissions, panelChallenge, panelBonus, panelCrackGlass,
+        panelFakeCity, panelBGEffectBonus, panelTextEffectBonus, panelTextEffectWinLose,
+        parentResultOnline;
 
     // --- dialogs ---
     Ref<GameObject> mesSaveMeBox, mesPauseGame, mesCountTime, mesNotEnoughKey, mesSetting,
@@ -110,8 +110,7 @@ public:
         v("textTotalSkis", textTotalSkis)("textTotalKeys", textTotalKeys)(
             "textTapToPlay", textTapToPlay)("textButMission", textButMission)(
             "textButChallenge", textButChallenge)("textButTopRun", textButTopRun)(
-            "textButHero", textButHero)("textButShop", textButShop)("textButOnline",
-                                                                    textButOnline)(
+            "textButHero", textButHero)("textButShop", textButShop)("textButOnline", textButOnline)(
             "textButApply", textButApply)("textButCancel", textButCancel)(
             "textButUpVideo", textButUpVideo)("textFindOpponents", textFindOpponents)(
             "textTitleBonusFirst", textTitleBonusFirst)("textContentBonusFirst",
@@ -122,32 +121,28 @@ public:
         v("textCoinPlay", textCoinPlay)("textScorePlay", textScorePlay)(
             "textXPointPlay", textXPointPlay)("textHighScore", textHighScore);
         v("containMesItems", containMesItems)("containButtonBuy", containButtonBuy)(
-            "containEffectAddPoint", containEffectAddPoint)("panelShowEatItemsLeft",
-                                                            panelShowEatItemsLeft)(
-            "panelShowEatItemsRight", panelShowEatItemsRight)("panelShowBuyItems",
-                                                              panelShowBuyItems)(
-            "panelEffectAddPoint", panelEffectAddPoint)("panelHighScoreNow", panelHighScoreNow)(
-            "panelViewEnemy", panelViewEnemy)("panelGameGuide", panelGameGuide)(
-            "panelMissions", panelMissions)("panelChallenge", panelChallenge)(
-            "panelBonus", panelBonus)("panelCrackGlass", panelCrackGlass)(
-            "panelFakeCity", panelFakeCity)("panelBGEffectBonus", panelBGEffectBonus)(
-            "panelTextEffectBonus", panelTextEffectBonus)("panelTextEffectWinLose",
-                                                          panelTextEffectWinLose)(
-            "parentResultOnline", parentResultOnline);
-        v("mesSaveMeBox", mesSaveMeBox)("mesPauseGame", mesPauseGame)("mesCountTime",
-                                                                      mesCountTime)(
-            "mesNotEnoughKey", mesNotEnoughKey)("mesSetting", mesSetting)("getSkisBox",
-                                                                          getSkisBox)(
+            "containEffectAddPoint", containEffectAddPoint)(
+            "panelShowEatItemsLeft", panelShowEatItemsLeft)("panelShowEatItemsRight",
+                                                            panelShowEatItemsRight)(
+            "panelShowBuyItems", panelShowBuyItems)("panelEffectAddPoint", panelEffectAddPoint)(
+            "panelHighScoreNow", panelHighScoreNow)("panelViewEnemy", panelViewEnemy)(
+            "panelGameGuide", panelGameGuide)("panelMissions", panelMissions)(
+            "panelChallenge", panelChallenge)("panelBonus", panelBonus)(
+            "panelCrackGlass", panelCrackGlass)("panelFakeCity", panelFakeCity)(
+            "panelBGEffectBonus", panelBGEffectBonus)("panelTextEffectBonus", panelTextEffectBonus)(
+            "panelTextEffectWinLose", panelTextEffectWinLose)("parentResultOnline",
+                                                              parentResultOnline);
+        v("mesSaveMeBox", mesSaveMeBox)("mesPauseGame", mesPauseGame)("mesCountTime", mesCountTime)(
+            "mesNotEnoughKey", mesNotEnoughKey)("mesSetting", mesSetting)("getSkisBox", getSkisBox)(
             "getKeysBox", getKeysBox)("missionsBox", missionsBox)("challengeBox", challengeBox)(
             "listLanguageBox", listLanguageBox)("rateBox", rateBox)("shareFBBox", shareFBBox)(
             "inviteFBBox", inviteFBBox)("networkBox", networkBox)("roomBox", roomBox)(
-            "bonusFirstBox", bonusFirstBox)("findOpponentsBox", findOpponentsBox)(
-            "resultOnlineBox", resultOnlineBox);
+            "bonusFirstBox", bonusFirstBox)("findOpponentsBox", findOpponentsBox)("resultOnlineBox",
+                                                                                  resultOnlineBox);
         v("enemyLeft", enemyLeft)("policeCar", policeCar)("createEnemyLeft", createEnemyLeft)(
             "carPolice", carPolice)("pointStartEnemyLeft", pointStartEnemyLeft)(
             "pointStartEnemyRight", pointStartEnemyRight)("pointPoliceCar", pointPoliceCar)(
-            "pointShowHero", pointShowHero)("parentCam", parentCam)("itemShoeLeft",
-                                                                    itemShoeLeft)(
+            "pointShowHero", pointShowHero)("parentCam", parentCam)("itemShoeLeft", itemShoeLeft)(
             "itemShoeRight", itemShoeRight)("itemMagnet", itemMagnet)("itemRocket", itemRocket)(
             "itemCable", itemCable)("parSpeedFly", parSpeedFly)("parReborn", parReborn)(
             "parSkisCollider", parSkisCollider);

@@ -4,11 +4,11 @@
 #include "game/state/Modules.h"
 #include "game/ui/ButtonStatus.h"
 #include "game/ui/ChallengeController.h"
-#include "game/ui/MissionsController.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessagePauseGame.h"
 #include "game/ui/MessageRate.h"
 #include "game/ui/MessageSetting.h"
+#include "game/ui/MissionsController.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qv {
@@ -76,7 +76,8 @@ void PageMainGame::ButtonMissionsClick() {
     GameObject* box = missionsBox.get();
     if (!box) return;
     dialog::Open(box);
-    if (MissionsController* missions = GetComponent<MissionsController>()) missions->UpdateLanguage();
+    if (MissionsController* missions = GetComponent<MissionsController>())
+        missions->UpdateLanguage();
 }
 
 void PageMainGame::ButtonChallengeClick() {
@@ -84,7 +85,8 @@ void PageMainGame::ButtonChallengeClick() {
     GameObject* box = challengeBox.get();
     if (!box) return;
     dialog::Open(box);
-    if (ChallengeController* challenge = GetComponent<ChallengeController>()) challenge->UpdateLanguage();
+    if (ChallengeController* challenge = GetComponent<ChallengeController>())
+        challenge->UpdateLanguage();
 }
 
 void PageMainGame::ButtonRateClick() {
@@ -119,12 +121,14 @@ void PageMainGame::ButtonPauseGameClick() {
     if (!box || dialog::IsOpen(box)) return;
     page::ButtonSound();
     dialog::Open(box);
-    if (MessagePauseGame* pauseBox = box->GetComponent<MessagePauseGame>()) pauseBox->ShowMessageBox();
+    if (MessagePauseGame* pauseBox = box->GetComponent<MessagePauseGame>())
+        pauseBox->ShowMessageBox();
 }
 
 void PageMainGame::SetRecordState(int state) {
     statusRecord = state;
-    if (UIImage* icon = imgRecordIcon.get()) icon->color = state == 1 ? colorRecordStart : colorRecordStop;
+    if (UIImage* icon = imgRecordIcon.get())
+        icon->color = state == 1 ? colorRecordStart : colorRecordStop;
 }
 
 void PageMainGame::ButtonRecord() {

@@ -29,7 +29,9 @@ T* ChildOf(GameObject* parent, const char* name) {
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-std::string Signed(int amount) { return amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount); }
+std::string Signed(int amount) {
+    return amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount);
+}
 
 }  // namespace
 
@@ -52,9 +54,11 @@ void PageMainGame::CreateButtonItemBuys() {
         if (Text* number = ChildOf<Text>(button, "Number")) number->text = std::to_string(count);
         // A button made while the head start is already locked starts locked.
         if (GameObject* lock = Modules::GetChildObject(button, "IconLock")) {
-            const bool locked = code == std::string(ButtonItemBuy::kHeadStart) && !Modules::allowUseHoverbike;
+            const bool locked =
+                code == std::string(ButtonItemBuy::kHeadStart) && !Modules::allowUseHoverbike;
             if (UIImage* image = lock->GetComponent<UIImage>()) image->SetEnabled(locked);
-            for (Transform* part : lock->transform().children()) part->gameObject()->SetActive(locked);
+            for (Transform* part : lock->transform().children())
+                part->gameObject()->SetActive(locked);
         }
         if (Animator* animator = button->GetComponent<Animator>()) animator->SetTrigger("TriOpen");
     };
@@ -64,7 +68,8 @@ void PageMainGame::CreateButtonItemBuys() {
             make(ButtonItemBuy::kScoreBooster, kButtonRowHeight, Modules::iconScoreBooster,
                  Modules::totalScoreBooster);
     } else if (Modules::totalScoreBooster > 0) {
-        make(ButtonItemBuy::kScoreBooster, 0, Modules::iconScoreBooster, Modules::totalScoreBooster);
+        make(ButtonItemBuy::kScoreBooster, 0, Modules::iconScoreBooster,
+             Modules::totalScoreBooster);
     }
     Modules::SetAllowHoverbike(false);
 }
@@ -84,8 +89,8 @@ void PageMainGame::UpdateKeys() {
 }
 
 void PageMainGame::UpdateNeedKeys(int total) {
-    LabelFonts::SetFontA(textNeedKeys.get(),
-                         AllLanguages::playKeyNeed[Modules::indexLanguage] + " " + std::to_string(total));
+    LabelFonts::SetFontA(textNeedKeys.get(), AllLanguages::playKeyNeed[Modules::indexLanguage] +
+                                                 " " + std::to_string(total));
 }
 
 void PageMainGame::ChangeAllLanguage() {
@@ -112,12 +117,15 @@ void PageMainGame::ChangeAllLanguage() {
         {textNoteGetFree.get(), AllLanguages::menuGetFree, false},
     };
     for (const auto& l : labels) {
-        if (l.fontA) LabelFonts::SetFontA(l.label, l.table[lang]);
-        else LabelFonts::SetFontB(l.label, l.table[lang]);
+        if (l.fontA)
+            LabelFonts::SetFontA(l.label, l.table[lang]);
+        else
+            LabelFonts::SetFontB(l.label, l.table[lang]);
     }
     // These keep their texts and take the language's title font.
     if (Text* need = textNeedKeys.get()) LabelFonts::SetFontA(need, need->text);
-    if (Text* guide = ChildOf<Text>(panelGameGuide.get(), "TextGuide")) LabelFonts::SetFontA(guide, guide->text);
+    if (Text* guide = ChildOf<Text>(panelGameGuide.get(), "TextGuide"))
+        LabelFonts::SetFontA(guide, guide->text);
 }
 
 void PageMainGame::EffectAddSkisKeys() {
@@ -179,8 +187,9 @@ void PageMainGame::ShowScoreToBeat() {
     if (!Modules::fbHighScore.empty()) {
         Modules::totalScoreNow = Modules::fbHighScore.back();
         if (name)
-            LabelFonts::SetFontA(name, Modules::fbNameEnemy.empty() ? std::string()
-                                                                     : UpperText(Modules::fbNameEnemy.back()));
+            LabelFonts::SetFontA(name, Modules::fbNameEnemy.empty()
+                                           ? std::string()
+                                           : UpperText(Modules::fbNameEnemy.back()));
         if (avatar && !Modules::fbAvatarEnemy.empty())
             StartSequence(ScoreClient::LoadAvatar(Modules::fbAvatarEnemy.back(), avatar));
         return;

@@ -19,11 +19,14 @@ const Vector2 kNoTap{-1000, -1000};
 
 Vector2 ScreenSize() {
     if (const Input* input = Input::Current())
-        return {static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight())};
+        return {static_cast<float>(input->screenWidth()),
+                static_cast<float>(input->screenHeight())};
     return Modules::KTCScenes;
 }
 
-bool AnyKeyDown(const Input& input, Key a, Key b) { return input.GetKeyDown(a) || input.GetKeyDown(b); }
+bool AnyKeyDown(const Input& input, Key a, Key b) {
+    return input.GetKeyDown(a) || input.GetKeyDown(b);
+}
 
 }  // namespace
 
@@ -49,13 +52,17 @@ void PageMainGame::InputButtonStay(Vector2 p) {
     if (dx > dy) {
         if (dx <= minSwipeDistX * screen.x / Modules::KTCScenes.x) return;
         const float sx = p.x - startPos.x;
-        if (sx > 0) Swipe("right");
-        else if (sx < 0) Swipe("left");
+        if (sx > 0)
+            Swipe("right");
+        else if (sx < 0)
+            Swipe("left");
     } else {
         if (dy <= minSwipeDistY * screen.y / Modules::KTCScenes.y) return;
         const float sy = p.y - startPos.y;
-        if (sy > 0) Swipe("up");
-        else if (sy < 0) Swipe("down");
+        if (sy > 0)
+            Swipe("up");
+        else if (sy < 0)
+            Swipe("down");
     }
 }
 
@@ -64,7 +71,9 @@ void PageMainGame::InputButtonUp() {
     oldSwipe.clear();
 }
 
-void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
+void PageMainGame::ResetDoubleTap() {
+    oldTap = kNoTap;
+}
 
 void PageMainGame::Swipe(const std::string& direction) {
     const bool checkMoreMove = oldSwipe.empty();
@@ -76,10 +85,14 @@ void PageMainGame::Swipe(const std::string& direction) {
 void PageMainGame::MoveHero(const std::string& direction, bool checkMoreMove) {
     HeroController* hero = Hero();
     if (!hero) return;
-    if (direction == "right") hero->MoveRight(checkMoreMove);
-    else if (direction == "left") hero->MoveLeft(checkMoreMove);
-    else if (direction == "up") hero->MoveUp(checkMoreMove);
-    else if (direction == "down") hero->MoveDown(checkMoreMove);
+    if (direction == "right")
+        hero->MoveRight(checkMoreMove);
+    else if (direction == "left")
+        hero->MoveLeft(checkMoreMove);
+    else if (direction == "up")
+        hero->MoveUp(checkMoreMove);
+    else if (direction == "down")
+        hero->MoveDown(checkMoreMove);
 }
 
 void PageMainGame::DoubleTap() {
@@ -95,10 +108,14 @@ void PageMainGame::HandleKeys() {
 
     if (page::IsShown(containUIPlay.get())) {
         // Each key is a press of its own, so it may queue an early move like a fresh swipe.
-        if (AnyKeyDown(*input, Key::Left, Key::A)) MoveHero("left", true);
-        else if (AnyKeyDown(*input, Key::Right, Key::D)) MoveHero("right", true);
-        else if (AnyKeyDown(*input, Key::Up, Key::W)) MoveHero("up", true);
-        else if (AnyKeyDown(*input, Key::Down, Key::S)) MoveHero("down", true);
+        if (AnyKeyDown(*input, Key::Left, Key::A))
+            MoveHero("left", true);
+        else if (AnyKeyDown(*input, Key::Right, Key::D))
+            MoveHero("right", true);
+        else if (AnyKeyDown(*input, Key::Up, Key::W))
+            MoveHero("up", true);
+        else if (AnyKeyDown(*input, Key::Down, Key::S))
+            MoveHero("down", true);
         if (input->GetKeyDown(Key::Space)) DoubleTap();
     }
     if (input->GetKeyDown(Key::Enter) && Modules::statusGame == StatusGame::menu &&
@@ -106,7 +123,8 @@ void PageMainGame::HandleKeys() {
         ClickPlayGame(true);
 
     if (!backKey) return;
-    if (Modules::statusGame == StatusGame::play) ButtonPauseGameClick();
+    if (Modules::statusGame == StatusGame::play)
+        ButtonPauseGameClick();
     else if (Modules::statusGame == StatusGame::menu && page::IsShown(containUIMenu.get()))
         ButtonSettingClick();
 }

@@ -41,7 +41,8 @@ void PageMainGame::StartMainGame() {
     mesAniStart = true;
     if (EnemyController* chaser = Chaser()) {
         chaser->CallAniMenu(chaser->aniRun, 1);
-        pointEnemyLeftTarget = {chaser->pointX, chaser->transform().position().y, chaser->pointZNear};
+        pointEnemyLeftTarget = {chaser->pointX, chaser->transform().position().y,
+                                chaser->pointZNear};
     }
     Invoke("HideCarPolice", 5.0f);
 }
@@ -90,8 +91,10 @@ void PageMainGame::EndStartSequence() {
     page::SetShown(panelMissions.get(), false);
     page::SetShown(panelChallenge.get(), false);
 
-    if (Modules::gameGuide == "YES") StartGuide();
-    else ShowMissionsChallenge();
+    if (Modules::gameGuide == "YES")
+        StartGuide();
+    else
+        ShowMissionsChallenge();
 }
 
 void PageMainGame::StartGuide() {
@@ -122,6 +125,8 @@ void PageMainGame::ShowMissionsChallenge() {
     }
 }
 
-void PageMainGame::AudoHideChallenge() { page::SetShown(panelChallenge.get(), false); }
+void PageMainGame::AudoHideChallenge() {
+    page::SetShown(panelChallenge.get(), false);
+}
 
 }  // namespace qv

@@ -24,11 +24,16 @@ void Fall(GameObject* panel) {
 
 }  // namespace
 
-void PanelShowUseItem::Awake() { PlaceUI(gameObject(), transform().localPosition()); }
+void PanelShowUseItem::Awake() {
+    PlaceUI(gameObject(), transform().localPosition());
+}
 
 void PanelShowUseItem::Start() {
     Fall(gameObject());
+    // A removal asked for before the first step still stands after the timer starts.
+    const bool removed = removed_;
     ResetTime(timeUseItem);
+    if (removed) RemovePanel(handleContent);
     if (GameObject* bar = Modules::GetChildObject(gameObject(), "RunTime"))
         imgProgressBar = bar->GetComponent<UIImage>();
 }
@@ -38,6 +43,7 @@ void PanelShowUseItem::ResetTime(Vector2 newTime) {
     const float seconds = Random::Range(newTime.x, newTime.y);
     totalTime = Modules::SecondsToTimePerFrame(static_cast<int>(std::nearbyint(seconds)));
     runTimeCool = 0;
+    removed_ = false;
     // A panel taken again while closing stays.
     CancelInvoke("DestroyPanel");
     closing_ = false;
@@ -57,12 +63,14 @@ void PanelShowUseItem::FixedUpdate() {
                         Modules::useJumper || Modules::useCable;
     if (flying || !paused) runTimeCool += 1;
     if (UIImage* bar = imgProgressBar.get())
-        bar->fillAmount = totalTime > 0 ? static_cast<float>(totalTime - runTimeCool) / totalTime : 0;
+        bar->fillAmount =
+            totalTime > 0 ? static_cast<float>(totalTime - runTimeCool) / totalTime : 0;
 }
 
 void PanelShowUseItem::RemovePanel(bool handleContentInput) {
     handleContent = handleContentInput;
     runTimeCool = totalTime;
+    removed_ = true;
 }
 
 void PanelShowUseItem::SetClosePanel() {
@@ -78,11 +86,20 @@ void PanelShowUseItem::DestroyPanel() {
     if (HeroController* hero = heroObject ? heroObject->GetComponent<HeroController>() : nullptr;
         hero && handleContent) {
         switch (codeItemNow) {
-            case TypeItems::sneaker: hero->RemovePowerItem(); break;
-            case TypeItems::magnet: hero->RemoveMagnetItem(true); break;
-            case TypeItems::xpoint: hero->RemoveXPointItem(); break;
-            case TypeItems::hoverboard: hero->RemoveSkisItem(true); break;
-            default: break;
+            case TypeItems::sneaker:
+                hero->RemovePowerItem();
+                break;
+            case TypeItems::magnet:
+                hero->RemoveMagnetItem(true);
+                break;
+            case TypeItems::xpoint:
+                hero->RemoveXPointItem();
+                break;
+            case TypeItems::hoverboard:
+                hero->RemoveSkisItem(true);
+                break;
+            default:
+                break;
         }
     }
     if (Transform* parent = transform().parent()) {

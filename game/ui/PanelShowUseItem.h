@@ -46,6 +46,7 @@ public:
 
 private:
     bool closing_ = false;
+    bool removed_ = false;
 };
 
 }  // namespace qv

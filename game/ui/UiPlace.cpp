@@ -15,7 +15,8 @@ void PlaceUI(GameObject* obj, const Vector3& local) {
     const Rect pr = parent ? parent->rect() : Rect{0, 0, 0, 0};
     const Vector2 amin{pr.x + pr.width * rt->anchorMin.x, pr.y + pr.height * rt->anchorMin.y};
     const Vector2 amax{pr.x + pr.width * rt->anchorMax.x, pr.y + pr.height * rt->anchorMax.y};
-    const Vector2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x, amin.y + (amax.y - amin.y) * rt->pivot.y};
+    const Vector2 ref{amin.x + (amax.x - amin.x) * rt->pivot.x,
+                      amin.y + (amax.y - amin.y) * rt->pivot.y};
     rt->anchoredPosition = {local.x - ref.x, local.y - ref.y};
 }
 

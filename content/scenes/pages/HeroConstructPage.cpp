@@ -1,8 +1,9 @@
 // The content of the character and hoverboard page, built into its container of the main scene.
 #include "content/scenes/MainScenePages.h"
+#include "content/ui/CharactersPage.h"
 
 namespace qv {
 
-void BuildPageHeroConstruct(MainSceneContext&) {}
+void BuildPageHeroConstruct(MainSceneContext& ctx) { BuildCharactersPage(ctx); }
 
 }  // namespace qv

@@ -54,7 +54,8 @@ TEST_F(Chaser, NothingIsRecordedWhileTimeStandsStill) {
     EXPECT_EQ(guard->transform().position(), at);
     Time::setTimeScale(1);
     for (int k = 5; k <= 10; ++k) StepWithHeroAt(0.1f * k);
-    EXPECT_NEAR(guard->pointNewEnemy.x, 0.1f - guard->detalPoint.x, 1e-4f) << "the lag survived the pause";
+    EXPECT_NEAR(guard->pointNewEnemy.x, 0.1f - guard->detalPoint.x, 1e-4f)
+        << "the lag survived the pause";
 }
 
 TEST_F(Chaser, DropsBackOutOfSightAndComesUpCloseWithTheirSounds) {

@@ -56,13 +56,14 @@ protected:
         world.AddSystem<PhysicsWorld>();
         Physics::setGravity(kHeroGravity);
         for (int i = 0; i < 4; ++i) {
-            auto* source = world.CreateObject("Fx" + std::to_string(i))->AddComponent<AudioSource>();
+            auto* source =
+                world.CreateObject("Fx" + std::to_string(i))->AddComponent<AudioSource>();
             Modules::audioSource.push_back(source);
         }
         // Tenth-second sounds, so one is still playing right after it starts.
         const std::pair<AudioClipPtr*, const char*> sounds[] = {
-            {&Modules::audioCollider, "stumble"}, {&Modules::audioColliderDie, "crash"},
-            {&Modules::audioPoNear, "near"},      {&Modules::audioPoFar, "far"},
+            {&Modules::audioCollider, "stumble"},  {&Modules::audioColliderDie, "crash"},
+            {&Modules::audioPoNear, "near"},       {&Modules::audioPoFar, "far"},
             {&Modules::audioBrokenGlass, "glass"}, {&Modules::audioParColSkis, "board"}};
         for (const auto& [clip, name] : sounds)
             *clip = MakeAudioClip(name, std::vector<float>(4410, 0.0f));
@@ -118,7 +119,8 @@ protected:
     // A train in the left lane, touched on the hero's left side (and left a
     // little apart, so that the physics does not touch it again).
     void StumbleLeft(float heroX = -2.45f) {
-        GameObject* train = Obstacle("Train" + std::to_string(++made_), {-5.2f, 0, 0}, {4.2f, 5.6f, 40});
+        GameObject* train =
+            Obstacle("Train" + std::to_string(++made_), {-5.2f, 0, 0}, {4.2f, 5.6f, 40});
         heroObject->transform().SetPosition({heroX, 0, 0});
         Touch(train, {heroX - 0.45f, 1, 0});
     }
@@ -153,7 +155,8 @@ protected:
     }
     // The guard, created the way the main page creates it and restarted for the run.
     EnemyController* Guard() {
-        GameObject* guard = world.Instantiate(BuildGuard(world), {-2.5f, 0, -6}, Quaternion::identity());
+        GameObject* guard =
+            world.Instantiate(BuildGuard(world), {-2.5f, 0, -6}, Quaternion::identity());
         guard->SetActive(true);
         // The page is found without running it: it stays switched off.
         GameObject* pageObject = world.CreateObject("MainCamera");

@@ -6,10 +6,10 @@ namespace qv::test {
 namespace {
 
 enum class Outcome {
-    crash,         // the run is over and the save-me dialog is on its way
-    stumble,       // the guard comes closer, the track stops, the hero bounces back
-    stumbleHere,   // the guard comes closer and the track stops, no bounce
-    landing,       // a fall ends on it
+    crash,        // the run is over and the save-me dialog is on its way
+    stumble,      // the guard comes closer, the track stops, the hero bounces back
+    stumbleHere,  // the guard comes closer and the track stops, no bounce
+    landing,      // a fall ends on it
     nothing,
 };
 
@@ -28,36 +28,158 @@ struct ContactCase {
     Outcome outcome;
 };
 
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr TypeBarrier kNormal = TypeBarrier::normal;
 const Vector3 kTrain{4.2f, 5.6f, 20};
 
 const ContactCase kCases[] = {
-    {"TrainFrontInTheLaneKills", {0, 0, 10.45f}, kTrain, true, kNormal, false, {0, 0, 0}, 0, false,
-     {0, 1, 0.45f}, TypeCollider::front, Outcome::crash},
-    {"TrainSideInTheNextLaneStumbles", {-5, 0, 0}, kTrain, true, kNormal, false, {-2.45f, 0, 0}, 0,
-     false, {-2.9f, 1, 0}, TypeCollider::left, Outcome::stumble},
-    {"SideContactInTheOwnLaneIsFrontal", {-1, 0, 0}, {1, 3, 2}, true, kNormal, false, {0, 0, 0}, 0,
-     false, {-0.45f, 1, 0}, TypeCollider::front, Outcome::crash},
-    {"SideContactInTheLaneBeingLeftIsFrontal", {-5, 0, 0}, {2.2f, 3, 4}, true, kNormal, false,
-     {-3.5f, 0, 0}, -5, false, {-3.95f, 1, 0}, TypeCollider::front, Outcome::crash},
-    {"FaceHitLowWhileFallingIsFrontal", {0, 0, 10.45f}, kTrain, true, kNormal, false, {0, 3, 0}, 0,
-     true, {0, 3.05f, 0.45f}, TypeCollider::front, Outcome::crash},
-    {"TopWhileFallingIsALanding", {0, 0, 5}, kTrain, true, kNormal, false, {0, 5.6f, 0}, 0, true,
-     {0, 5.6f, 0}, TypeCollider::bottom, Outcome::landing},
-    {"ContactBehindIsALanding", {0, 0, -5}, {4, 2, 8}, true, kNormal, false, {0, 0, 0}, 0, true,
-     {0, 1, -0.45f}, TypeCollider::bottom, Outcome::landing},
-    {"NeverFallInTheLaneIsGround", {0, 0, 1.3f}, {3.9f, 0.7f, 1.75f}, true, TypeBarrier::neverFall,
-     false, {0, 0, 0}, 0, false, {0, 0.35f, 0.45f}, TypeCollider::bottom, Outcome::nothing},
-    {"SlowSpeedStumblesWithoutKnockBack", {0, 0, 1}, {3, 1, 1}, true, TypeBarrier::slowSpeed, false,
-     {0, 0, 0}, 0, false, {0, 0.5f, 0.45f}, TypeCollider::slower, Outcome::stumbleHere},
-    {"AlwaysFallSideIsFrontal", {-5, 0, 0}, {3.8f, 6.5f, 8}, true, TypeBarrier::alwaysFall, false,
-     {-2.55f, 0, 0}, 0, false, {-3.0f, 1, 0}, TypeCollider::front, Outcome::crash},
-    {"WallAheadCountsAsItsSide", {-8.5f, 0, 5}, {1, 3, 10}, true, kNormal, true, {-8, 0, 0}, -5,
-     false, {-8, 1, 0.45f}, TypeCollider::left, Outcome::stumble},
-    {"SceneryAheadIsIgnored", {0, 0, 5}, {4, 4, 8}, false, kNormal, false, {0, 0, 0}, 0, false,
-     {0, 1, 0.45f}, TypeCollider::front, Outcome::nothing},
+    {"TrainFrontInTheLaneKills",
+     {0, 0, 10.45f},
+     kTrain,
+     true,
+     kNormal,
+     false,
+     {0, 0, 0},
+     0,
+     false,
+     {0, 1, 0.45f},
+     TypeCollider::front,
+     Outcome::crash},
+    {"TrainSideInTheNextLaneStumbles",
+     {-5, 0, 0},
+     kTrain,
+     true,
+     kNormal,
+     false,
+     {-2.45f, 0, 0},
+     0,
+     false,
+     {-2.9f, 1, 0},
+     TypeCollider::left,
+     Outcome::stumble},
+    {"SideContactInTheOwnLaneIsFrontal",
+     {-1, 0, 0},
+     {1, 3, 2},
+     true,
+     kNormal,
+     false,
+     {0, 0, 0},
+     0,
+     false,
+     {-0.45f, 1, 0},
+     TypeCollider::front,
+     Outcome::crash},
+    {"SideContactInTheLaneBeingLeftIsFrontal",
+     {-5, 0, 0},
+     {2.2f, 3, 4},
+     true,
+     kNormal,
+     false,
+     {-3.5f, 0, 0},
+     -5,
+     false,
+     {-3.95f, 1, 0},
+     TypeCollider::front,
+     Outcome::crash},
+    {"FaceHitLowWhileFallingIsFrontal",
+     {0, 0, 10.45f},
+     kTrain,
+     true,
+     kNormal,
+     false,
+     {0, 3, 0},
+     0,
+     true,
+     {0, 3.05f, 0.45f},
+     TypeCollider::front,
+     Outcome::crash},
+    {"TopWhileFallingIsALanding",
+     {0, 0, 5},
+     kTrain,
+     true,
+     kNormal,
+     false,
+     {0, 5.6f, 0},
+     0,
+     true,
+     {0, 5.6f, 0},
+     TypeCollider::bottom,
+     Outcome::landing},
+    {"ContactBehindIsALanding",
+     {0, 0, -5},
+     {4, 2, 8},
+     true,
+     kNormal,
+     false,
+     {0, 0, 0},
+     0,
+     true,
+     {0, 1, -0.45f},
+     TypeCollider::bottom,
+     Outcome::landing},
+    {"NeverFallInTheLaneIsGround",
+     {0, 0, 1.3f},
+     {3.9f, 0.7f, 1.75f},
+     true,
+     TypeBarrier::neverFall,
+     false,
+     {0, 0, 0},
+     0,
+     false,
+     {0, 0.35f, 0.45f},
+     TypeCollider::bottom,
+     Outcome::nothing},
+    {"SlowSpeedStumblesWithoutKnockBack",
+     {0, 0, 1},
+     {3, 1, 1},
+     true,
+     TypeBarrier::slowSpeed,
+     false,
+     {0, 0, 0},
+     0,
+     false,
+     {0, 0.5f, 0.45f},
+     TypeCollider::slower,
+     Outcome::stumbleHere},
+    {"AlwaysFallSideIsFrontal",
+     {-5, 0, 0},
+     {3.8f, 6.5f, 8},
+     true,
+     TypeBarrier::alwaysFall,
+     false,
+     {-2.55f, 0, 0},
+     0,
+     false,
+     {-3.0f, 1, 0},
+     TypeCollider::front,
+     Outcome::crash},
+    {"WallAheadCountsAsItsSide",
+     {-8.5f, 0, 5},
+     {1, 3, 10},
+     true,
+     kNormal,
+     true,
+     {-8, 0, 0},
+     -5,
+     false,
+     {-8, 1, 0.45f},
+     TypeCollider::left,
+     Outcome::stumble},
+    {"SceneryAheadIsIgnored",
+     {0, 0, 5},
+     {4, 4, 8},
+     false,
+     kNormal,
+     false,
+     {0, 0, 0},
+     0,
+     false,
+     {0, 1, 0.45f},
+     TypeCollider::front,
+     Outcome::nothing},
 };
 
 class ContactTable : public CollisionTest, public ::testing::WithParamInterface<ContactCase> {};
@@ -114,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Contacts, ContactTable, ::testing::ValuesIn(kCases),
 
 TEST_F(CollisionTest, ContactsOutsideTheRunOnlyRememberTheObject) {
     GameObject* train = Obstacle("Train", {0, 0, 10.45f}, kTrain);
-    for (StatusGame s : {StatusGame::menu, StatusGame::start, StatusGame::over, StatusGame::pause}) {
+    for (StatusGame s :
+         {StatusGame::menu, StatusGame::start, StatusGame::over, StatusGame::pause}) {
         Modules::statusGame = s;
         Frames(0.05f);  // a fresh physics step, as for any new contact
         Touch(train, {0, 1, 0.45f});
@@ -146,7 +269,8 @@ TEST_F(CollisionTest, TouchingSeveralBoxesOfOneObstacleInOneStepIsOneContact) {
     Touch(ramp, {3.05f, 0.3f, 0.2f});
     ASSERT_EQ(hero->typeCollider, TypeCollider::right);
     Touch(ramp, {3.05f, 0.7f, 0.3f});
-    EXPECT_EQ(Modules::statusGame, StatusGame::play) << "a second box of the same ramp is no new hit";
+    EXPECT_EQ(Modules::statusGame, StatusGame::play)
+        << "a second box of the same ramp is no new hit";
     EXPECT_EQ(Modules::distanceEnemy, 1);
 }
 

@@ -16,7 +16,9 @@ struct DeathCase {
     float delay;
 };
 
-void PrintTo(const DeathCase& c, std::ostream* os) { *os << static_cast<int>(c.kind); }
+void PrintTo(const DeathCase& c, std::ostream* os) {
+    *os << static_cast<int>(c.kind);
+}
 
 class Deaths : public CollisionTest, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -43,12 +45,11 @@ TEST_P(Deaths, ClipStateAndDelayBeforeTheSaveMeDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crash, Deaths,
-    ::testing::Values(DeathCase{TypeFalling::front, StatusHero::fallA, TypeAniRun::dieFront, 1},
-                      DeathCase{TypeFalling::back, StatusHero::fallA, TypeAniRun::dieBack, 1},
-                      DeathCase{TypeFalling::backScene, StatusHero::fallB, TypeAniRun::dieBackScene,
-                                2},
-                      DeathCase{TypeFalling::policeCatch, StatusHero::fallC, TypeAniRun::dieCatch,
-                                3}));
+    ::testing::Values(
+        DeathCase{TypeFalling::front, StatusHero::fallA, TypeAniRun::dieFront, 1},
+        DeathCase{TypeFalling::back, StatusHero::fallA, TypeAniRun::dieBack, 1},
+        DeathCase{TypeFalling::backScene, StatusHero::fallB, TypeAniRun::dieBackScene, 2},
+        DeathCase{TypeFalling::policeCatch, StatusHero::fallC, TypeAniRun::dieCatch, 3}));
 
 TEST_F(CollisionTest, BackSceneDeathCracksTheScreenOnceItsClipHasEnded) {
     GameObject* crack = world.CreateObject("PanelCrackGlass");
@@ -192,7 +193,9 @@ class RoomSpy : public Component {
     QV_COMPONENT(RoomSpy)
 public:
     int cancelled = 0;
-    static void RegisterMethods(MethodRegistry<RoomSpy>& r) { r.Add("CancelRoom", &RoomSpy::Cancel); }
+    static void RegisterMethods(MethodRegistry<RoomSpy>& r) {
+        r.Add("CancelRoom", &RoomSpy::Cancel);
+    }
     void Cancel() { ++cancelled; }
 };
 

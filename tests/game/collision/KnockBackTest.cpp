@@ -19,7 +19,8 @@ TEST_F(KnockBack, SteeringIntoATrainSideBouncesBackToTheLane) {
     TrainLeft();
     Settle();
     hero->MoveLeft(false);
-    ASSERT_TRUE(FramesUntil([&] { return !hero->doneBackHero; }, 1)) << "the train's side was not hit";
+    ASSERT_TRUE(FramesUntil([&] { return !hero->doneBackHero; }, 1))
+        << "the train's side was not hit";
     EXPECT_EQ(hero->typeCollider, TypeCollider::left);
     EXPECT_EQ(Modules::distanceEnemy, 1);
     EXPECT_EQ(Modules::speedAddMoreUse, 0.0f) << "the track waits for the bounce";
@@ -52,7 +53,8 @@ TEST_F(KnockBack, BouncingBackIntoAnObstacleIsTheBackSceneCrash) {
     hero->MoveLeft(false);
     ASSERT_TRUE(FramesUntil([&] { return !hero->doneBackHero; }, 1));
     EXPECT_EQ(hero->typeCollider, TypeCollider::left);
-    EXPECT_EQ(hero->listCollCheck.size(), 2u) << "the train and the intruder, not what is far ahead";
+    EXPECT_EQ(hero->listCollCheck.size(), 2u)
+        << "the train and the intruder, not what is far ahead";
 
     ASSERT_TRUE(FramesUntil([&] { return Modules::statusGame != StatusGame::play; }, 1));
     EXPECT_EQ(Modules::statusGame, StatusGame::over);

@@ -52,7 +52,8 @@ protected:
     // Runs until the obstacle's near end is within `distance` ahead of the hero.
     bool RunUntilAhead(GameObject* obstacle, float distance) {
         const float half = obstacle->GetComponent<BarrierController>()->lengthBarrier * 0.5f;
-        return FramesUntil([&] { return obstacle->transform().position().z - half <= distance; }, 6);
+        return FramesUntil([&] { return obstacle->transform().position().z - half <= distance; },
+                           6);
     }
 
     TrackContent content;
@@ -108,7 +109,8 @@ TEST_F(TrackRun, ARampLeadsOntoTheRoofWhichIsGround) {
         },
         6);
     ASSERT_TRUE(passed);
-    EXPECT_TRUE(Running()) << "crashed on the way up or on the roof: " << static_cast<int>(hero->typeCollider);
+    EXPECT_TRUE(Running()) << "crashed on the way up or on the roof: "
+                           << static_cast<int>(hero->typeCollider);
     EXPECT_NEAR(highest, 5.6f, 0.3f);
     Frames(0.5f);
     EXPECT_NEAR(Y(), 0, 0.05f) << "came down off the end of the roof";
@@ -127,7 +129,8 @@ TEST_F(TrackRun, AJumpClearsALowBarrier) {
     GameObject* barrier = Find(Segment("T02", 40), "BarrierLow", 0);
     ASSERT_TRUE(RunUntilAhead(barrier, 4));
     hero->MoveUp(false);
-    ASSERT_TRUE(FramesUntil([&] { return !Running() || barrier->transform().position().z < -3; }, 3));
+    ASSERT_TRUE(
+        FramesUntil([&] { return !Running() || barrier->transform().position().z < -3; }, 3));
     EXPECT_TRUE(Running());
     Frames(1);
     EXPECT_TRUE(Running());
@@ -145,7 +148,8 @@ TEST_F(TrackRun, ARollPassesUnderAHighBarrier) {
     GameObject* barrier = Find(Segment("T03", 40), "BarrierHigh", 0);
     ASSERT_TRUE(RunUntilAhead(barrier, 3));
     hero->MoveDown(false);
-    ASSERT_TRUE(FramesUntil([&] { return !Running() || barrier->transform().position().z < -3; }, 3));
+    ASSERT_TRUE(
+        FramesUntil([&] { return !Running() || barrier->transform().position().z < -3; }, 3));
     EXPECT_TRUE(Running());
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/online/LocaleCountry.h"
+
 #include <algorithm>
 
 #include "game/localization/AllLanguages.h"
@@ -56,4 +58,13 @@ TEST(GetCountryPlayer, DeviceLanguagesThatPickAGameLanguage) {
         int found = it == codes.end() ? -1 : static_cast<int>(it - codes.begin());
         EXPECT_EQ(found, index) << language;
     }
+}
+
+TEST(LocaleCountryTest, RegionOfLocale) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr_FR.UTF-8", "FR"}, {"de_DE@euro", "DE"}, {"pt_br", "BR"}, {"en_US", "US"},
+        {"C", ""},             {"POSIX", ""},        {"en", ""},      {"en_", ""},
+        {"zh_Hans_CN", ""},    {"xx_1Y", ""},        {"", ""},
+    };
+    for (auto [locale, region] : cases) EXPECT_EQ(qv::RegionOfLocale(locale), region) << locale;
 }

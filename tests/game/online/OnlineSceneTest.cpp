@@ -51,8 +51,11 @@ protected:
         if (!board) return false;
         const std::string score = std::to_string(std::lround(Modules::totalScore));
         for (Transform* row : board->transform().Find("Content")->children()) {
-            auto text = [row](const char* n) { return row->Find(n)->gameObject()->GetComponent<Text>()->text; };
-            if (row->gameObject()->activeSelf() && text("Name") == Modules::fbName && text("Score") == score)
+            auto text = [row](const char* n) {
+                return row->Find(n)->gameObject()->GetComponent<Text>()->text;
+            };
+            if (row->gameObject()->activeSelf() && text("Name") == Modules::fbName &&
+                text("Score") == score)
                 return true;
         }
         return false;
@@ -65,7 +68,8 @@ TEST_F(OnlineSceneTest, ARunEndsOnBoardsThatShowThePlayer) {
     ASSERT_EQ(StartGame(world(), fonts_.get(), kMainGameScene), "");
     // What the country detector saves once the saved data is open.
     SaveLoadData::SaveData("CodeCountry", "FR", true);
-    ASSERT_TRUE(Await([] { return !Modules::dataMissionsUse.empty() && !Modules::dataChallengeUse.empty(); }));
+    ASSERT_TRUE(Await(
+        [] { return !Modules::dataMissionsUse.empty() && !Modules::dataChallengeUse.empty(); }));
     EXPECT_TRUE(protocol::MissionRecord::Parse(Modules::dataMissionsUse));
     EXPECT_TRUE(protocol::ChallengeRecord::Parse(Modules::dataChallengeUse));
 

@@ -122,7 +122,9 @@ protected:
         const Rect r = obj->GetComponent<RectTransform>()->ScreenRect();
         Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     }
-    GameObject* Child(GameObject* parent, const char* name) { return Modules::GetChildObject(parent, name); }
+    GameObject* Child(GameObject* parent, const char* name) {
+        return Modules::GetChildObject(parent, name);
+    }
 
     // Tap to play and wait until the run has been handed over.
     void StartRun() {

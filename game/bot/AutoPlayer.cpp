@@ -1,0 +1,405 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/Clock.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Widgets.h"
+#include "game/bot/ScreenButtons.h"
+#include "game/hero/HeroController.h"
+#include "game/state/Modules.h"
+#include "game/track/TerrainController.h"
+#include "game/ui/ButtonItemBuy.h"
+#include "game/ui/MessageSaveMe.h"
+#include "game/ui/PageMainGame.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kSwipeLength = 110;  // reference pixels, about twice the game's threshold
+constexpr float kRetryTap = 1.5f;
+constexpr float kStuckAfter = 20;
+
+bool Tracing() {
+    static const bool on = std::getenv("QV_BOT_TRACE") != nullptr;
+    return on;
+}
+
+bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+
+bool Running(StatusGame s) {
+    return s == StatusGame::play || s == StatusGame::bonusEffect || s == StatusGame::flyScene;
+}
+
+Vector2 ScreenSize(const Input& input) {
+    return {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+}
+
+HeroController* Hero() {
+    GameObject* hero = Modules::mainCharacter.get();
+    return hero ? hero->GetComponent<HeroController>() : nullptr;
+}
+
+GameObject* HeadStartButton() {
+    GameObject* contain = Modules::containButtonBuy.get();
+    if (!contain || !contain->activeInHierarchy()) return nullptr;
+    for (Transform* child : contain->transform().children()) {
+        const auto* buy = child->gameObject()->GetComponent<ButtonItemBuy>();
+        if (buy && buy->codeItem == ButtonItemBuy::kHeadStart && child->gameObject()->activeInHierarchy())
+            return child->gameObject();
+    }
+    return nullptr;
+}
+
+// The main page's dialogs, in the order the page tests them.
+constexpr std::array<Ref<GameObject> PageMainGame::*, 18> kDialogs{
+    &PageMainGame::mesSetting,    &PageMainGame::mesPauseGame,     &PageMainGame::mesSaveMeBox,
+    &PageMainGame::mesNotEnoughKey, &PageMainGame::getSkisBox,     &PageMainGame::getKeysBox,
+    &PageMainGame::missionsBox,   &PageMainGame::challengeBox,     &PageMainGame::listLanguageBox,
+    &PageMainGame::mesCountTime,  &PageMainGame::rateBox,          &PageMainGame::shareFBBox,
+    &PageMainGame::inviteFBBox,   &PageMainGame::networkBox,       &PageMainGame::roomBox,
+    &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox, &PageMainGame::resultOnlineBox,
+};
+
+}  // namespace
+
+void AutoPlayer::Begin(uint64_t seed) {
+    rng_.Seed(seed ^ 0xB07B07B07ull);
+    delay_ = NextDelay();
+    const DateTime today = Clock::Now();
+    Clock::SetOverride(DateTime::FromParts(today.year, today.month, today.day, 12));
+    pinnedClock_ = true;
+}
+
+float AutoPlayer::NextDelay() {
+    if (Chance(lapseChance)) return Between(lapseMin, lapseMax);
+    return Between(reactionMin, reactionMax);
+}
+
+void AutoPlayer::Update() {
+    const float now = Time::unscaledTime();
+    if (pinnedClock_) Clock::Advance(Time::unscaledDeltaTime());
+    Input* input = Input::Current();
+    if (!input) return;
+    if (backKeyDown_) {
+        input->QueueKey(Key::Escape, false);
+        backKeyDown_ = false;
+    }
+
+    PageMainGame* page = World::Current() && World::Current()->activeScene() == "MainGame"
+                             ? PageMainGame::Find()
+                             : nullptr;
+    GameObject* dialog = nullptr;
+    const Screen screen = page ? Look(*page, dialog) : Screen::none;
+    if (screen != screen_ || dialog != dialog_) {
+        if (screen_ == Screen::run && screen != Screen::run) {
+            touch_.Cancel(*input);
+            pending_ = BotMove::none;
+        }
+        if (screen == Screen::menu || screen == Screen::results) runPrepared_ = false;
+        if (Tracing())
+            std::fprintf(stderr, "bot %.2f screen %d dialog %s status %d\n", now,
+                         static_cast<int>(screen), dialog ? dialog->name().c_str() : "-",
+                         static_cast<int>(Modules::statusGame));
+        screen_ = screen;
+        dialog_ = dialog;
+        since_ = now;
+        dwell_ = Between(0.5f, 1.3f);
+        nextTouch_ = 0;
+        choseHome_ = Chance(0.25f);
+    }
+
+    switch (screen) {
+        case Screen::run:
+            PlayRun(*page, now);
+            break;
+        case Screen::dialog:
+            UseDialog(*page, dialog, now);
+            break;
+        case Screen::menu:
+            UseMenu(*page, now);
+            break;
+        case Screen::highScore:
+            UsePage(Modules::containHighScore.get(), now);
+            break;
+        case Screen::openBox:
+            UsePage(Modules::containOpenBox.get(), now);
+            break;
+        case Screen::results:
+            UsePage(Modules::containAchievement.get(), now);
+            break;
+        case Screen::otherPage:
+            UsePage(Shown(Modules::containShopItem) ? Modules::containShopItem.get()
+                                                     : Modules::containHeroConstruct.get(),
+                    now);
+            break;
+        case Screen::crash:
+        case Screen::none:
+            break;
+    }
+    touch_.Frame(*input);
+}
+
+AutoPlayer::Screen AutoPlayer::Look(PageMainGame& page, GameObject*& dialog) const {
+    for (auto member : kDialogs) {
+        const Ref<GameObject>& box = page.*member;
+        if (Shown(box)) {
+            dialog = box.get();
+            return Screen::dialog;
+        }
+    }
+    const StatusGame status = Modules::statusGame;
+    if (Running(status) && Shown(page.containUIPlay)) return Screen::run;
+    if (status == StatusGame::over && Shown(Modules::containMainGame)) return Screen::crash;
+    if (Shown(Modules::containHighScore)) return Screen::highScore;
+    if (Shown(Modules::containOpenBox)) return Screen::openBox;
+    if (Shown(Modules::containAchievement)) return Screen::results;
+    if (Shown(Modules::containShopItem) || Shown(Modules::containHeroConstruct))
+        return Screen::otherPage;
+    if (status == StatusGame::menu && Shown(Modules::containMainGame) && Shown(page.containUIMenu))
+        return Screen::menu;
+    return Screen::none;
+}
+
+// ------------------------------------------------------------------ the run
+
+void AutoPlayer::PlayRun(PageMainGame& page, float now) {
+    HeroController* hero = Hero();
+    auto* track = page.GetComponent<TerrainController>();
+    if (!hero || !track || touch_.busy()) return;
+    if (Modules::gameGuide == "YES") {
+        PlayGuide(page, now);
+        return;
+    }
+    if (StartOfRun(now)) return;
+    if (pending_ != BotMove::none) {
+        if (now < actAt_) return;
+        Perform(pending_, page);
+        pending_ = BotMove::none;
+        delay_ = NextDelay();
+        return;
+    }
+    if (Modules::statusGame != StatusGame::play) return;
+    view_.Scan(*track, *hero);
+    HeroSense sense;
+    sense.lane = std::clamp(hero->numberLaneNew, -1, 1);
+    sense.changingLane = !hero->doneMoveLeftRight;
+    sense.rolling = hero->isDown;
+    sense.canBoard = Modules::totalSkis > 0 && !Modules::useSkis;
+    sense.feet = FeetForecast::Of(*hero, view_.heroFeet());
+    const BotMove move = planner_.Decide(view_, sense, delay_, reactionMax);
+    if (move == BotMove::none) return;
+    if (Tracing()) {
+        std::fprintf(stderr, "bot %.2f decide %d feet %.2f ground %.2f hero (%.2f %.2f) lane %d "
+                     "scores %.2f %.2f %.2f\n", now,
+                     static_cast<int>(move), view_.heroFeet(), view_.ground(),
+                     hero->transform().position().x, hero->transform().position().y, sense.lane,
+                     planner_.score[0], planner_.score[1], planner_.score[2]);
+        for (int l = -1; l <= 1; ++l) {
+            std::fprintf(stderr, "   lane %d:", l);
+            int n = 0;
+            for (const Hazard& h : view_.lane(l).hazards) {
+                if (h.t1 < 0) continue;
+                if (n++ == 4) break;
+                std::fprintf(stderr, " %c[%.2f %.2f]", "JRB"[static_cast<int>(h.kind)], h.t0, h.t1);
+            }
+            std::fprintf(stderr, "\n");
+        }
+    }
+    pending_ = move;
+    actAt_ = now + delay_;
+}
+
+// At the start of a run a player sometimes spends a head start or takes a board.
+bool AutoPlayer::StartOfRun(float now) {
+    if (!runPrepared_) {
+        runPrepared_ = true;
+        wantHeadStart_ = Modules::totalHeadStart > 0 && Chance(headStartChance);
+        wantBoard_ = !wantHeadStart_ && Modules::totalSkis > 0 && Chance(boardChance);
+        return false;
+    }
+    if (now < since_ + dwell_) return false;
+    if (wantHeadStart_) {
+        wantHeadStart_ = false;
+        if (Modules::allowUseHoverbike) {
+            TapObject(HeadStartButton(), now);
+            return true;
+        }
+    }
+    if (wantBoard_) {
+        wantBoard_ = false;
+        pending_ = BotMove::board;
+        actAt_ = now;
+    }
+    return false;
+}
+
+// The first run teaches the moves one by one: do what the prompt says, after reading it.
+void AutoPlayer::PlayGuide(PageMainGame& page, float now) {
+    if (Modules::stepGuide != guideStep_) {
+        guideStep_ = Modules::stepGuide;
+        guideSince_ = now + Between(0.6f, 1.2f);
+    }
+    if (now < guideSince_ || Modules::statusGame != StatusGame::play) return;
+    guideSince_ = now + 1.5f;  // try again if the step did not take
+    switch (guideStep_) {
+        case 0:
+            Perform(BotMove::left, page);
+            break;
+        case 1:
+            Perform(BotMove::right, page);
+            break;
+        case 2:
+            Perform(BotMove::up, page);
+            break;
+        case 3:
+            Perform(BotMove::down, page);
+            break;
+        case 4:
+            Perform(BotMove::board, page);
+            break;
+        case 5:
+            TapObject(HeadStartButton(), now);
+            break;
+        default:
+            break;
+    }
+}
+
+Vector2 AutoPlayer::TouchPoint(PageMainGame& page) {
+    const Input* input = Input::Current();
+    const Vector2 size = input ? ScreenSize(*input) : Vector2{480, 800};
+    GameObject* area = bot::FindShown(page.containUIPlay.get(), "TouchArea");
+    const float scale = size.x / 480;
+    const float now = Time::unscaledTime();
+    Vector2 p{size.x * 0.5f, size.y * 0.42f};
+    // Each press lands somewhere new, never where a second press would count as a double tap.
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        const Vector2 candidate{size.x * Between(0.3f, 0.7f), size.y * Between(0.3f, 0.55f)};
+        if (now - lastPressAt_ < 0.4f && Vector2::Distance(candidate, lastPress_) < 30 * scale)
+            continue;
+        if (area && !bot::Reaches(area, candidate)) continue;
+        p = candidate;
+        break;
+    }
+    return p;
+}
+
+void AutoPlayer::Perform(BotMove move, PageMainGame& page) {
+    const Input* input = Input::Current();
+    if (!input || move == BotMove::none) return;
+    const Vector2 size = ScreenSize(*input);
+    const Vector2 from = TouchPoint(page);
+    if (Tracing()) {
+        const HeroController* hero = Hero();
+        std::fprintf(stderr, "bot %.2f move %d lane %d y %.2f speed %.1f\n", Time::unscaledTime(),
+                     static_cast<int>(move), hero ? hero->numberLaneNew : 9,
+                     hero ? hero->transform().position().y : 0.0f, view_.speed());
+    }
+    const float dx = kSwipeLength * size.x / 480, dy = kSwipeLength * size.y / 800;
+    switch (move) {
+        case BotMove::left:
+            touch_.Swipe(from, {from.x - dx, from.y});
+            break;
+        case BotMove::right:
+            touch_.Swipe(from, {from.x + dx, from.y});
+            break;
+        case BotMove::up:
+            touch_.Swipe(from, {from.x, from.y + dy});
+            break;
+        case BotMove::down:
+            touch_.Swipe(from, {from.x, from.y - dy});
+            break;
+        case BotMove::board:
+            touch_.DoubleTap(from);
+            break;
+        case BotMove::none:
+            break;
+    }
+    lastPress_ = from;
+    lastPressAt_ = Time::unscaledTime();
+}
+
+// ------------------------------------------------------------------ pages and dialogs
+
+bool AutoPlayer::TapObject(GameObject* target, float now) {
+    const std::optional<Vector2> at = bot::TapPoint(target);
+    if (!at) return false;
+    touch_.Tap(*at);
+    if (Tracing()) std::fprintf(stderr, "bot %.2f tap %s\n", now, target->name().c_str());
+    nextTouch_ = now + kRetryTap;
+    return true;
+}
+
+bool AutoPlayer::TapFirst(GameObject* root, std::initializer_list<const char*> names, float now) {
+    for (const char* name : names)
+        if (TapObject(bot::FindShown(root, name), now)) return true;
+    return false;
+}
+
+void AutoPlayer::PressBack(float now) {
+    if (now - lastBack_ < 5) return;
+    if (Input* input = Input::Current()) {
+        input->QueueKey(Key::Escape, true);
+        backKeyDown_ = true;
+        lastBack_ = now;
+    }
+}
+
+void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
+    if (now < since_ + dwell_ * 0.6f || now < nextTouch_ || touch_.busy()) return;
+    if (dialog == page.mesSaveMeBox.get()) {
+        // Keys buy a second chance; without enough of them the offer runs out by itself.
+        if (Modules::totalKey >= MessageSaveMe::CostReborn()) TapFirst(dialog, {"ButtonSaveMe"}, now);
+        return;
+    }
+    if (dialog == page.mesCountTime.get()) return;  // the count-down after a pause
+    if (dialog == page.mesPauseGame.get()) {
+        TapFirst(dialog, {"ButtonResume"}, now);
+        return;
+    }
+    if ((dialog == page.missionsBox.get() && Modules::dataMissionsUse.empty()) ||
+        (dialog == page.challengeBox.get() && Modules::dataChallengeUse.empty())) {
+        if (TapFirst(dialog, {"ButtonApplyCancel"}, now)) return;
+    }
+    if (TapFirst(dialog, {"ButtonClose", "ButtonCancel"}, now)) return;
+    if (now > since_ + kStuckAfter * 0.5f) PressBack(now);
+}
+
+void AutoPlayer::UseMenu(PageMainGame& page, float now) {
+    if (now < since_ + dwell_ || now < nextTouch_ || touch_.busy()) return;
+    if (!TapFirst(page.containUIMenu.get(), {"TapArea"}, now) && now > since_ + kStuckAfter)
+        PressBack(now);
+}
+
+void AutoPlayer::UsePage(GameObject* container, float now) {
+    // Result pages count up their figures first; a player watches for a moment.
+    if (now < since_ + dwell_ * 1.6f || now < nextTouch_ || touch_.busy()) return;
+    bool tapped = false;
+    if (container == Modules::containHighScore.get()) {
+        tapped = TapFirst(container, {"TapToContinue"}, now);
+    } else if (container == Modules::containAchievement.get()) {
+        tapped = choseHome_ ? TapFirst(container, {"ButtonHome", "ButtonPlay"}, now)
+                            : TapFirst(container, {"ButtonPlay", "ButtonHome"}, now);
+    } else if (container == Modules::containOpenBox.get()) {
+        // Open what is offered, then move on.
+        tapped = TapFirst(container,
+                          {"ButtonOpen", "ButtonOpenBox", "TapToOpen", "TapToContinue",
+                           "ButtonContinue", "ButtonNext", "ButtonClose", "ButtonHome",
+                           "ButtonPlay"},
+                          now);
+    } else {
+        tapped = TapFirst(container, {"ButtonHome", "ButtonClose", "ButtonBack"}, now);
+    }
+    if (!tapped && now > since_ + kStuckAfter * 0.5f) PressBack(now);
+}
+
+}  // namespace qv

@@ -1,0 +1,31 @@
+#include "game/bot/BotSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/World.h"
+#include "engine/platform/HttpSystem.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunCounter.h"
+
+namespace qv::bot {
+
+RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed) {
+    GameObject* session = world.CreateObject("BotSession");
+    world.DontDestroyOnLoad(session);
+    RunCounter* counter = session->AddComponent<RunCounter>();
+    if (autoplay) session->AddComponent<AutoPlayer>()->Begin(seed);
+    return *counter;
+}
+
+void SettleHttp(World& world) {
+    HttpSystem* http = world.GetSystem<HttpSystem>();
+    if (!http) return;
+    HttpClient& client = http->client();
+    // A server that never answers must not stall the game for good.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (client.ReadyCount() < client.InFlight() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+}  // namespace qv::bot

@@ -1,0 +1,23 @@
+#pragma once
+// What the game's executable adds to a world for --bot and --summary: one
+// object that outlives scene loads, carrying the run counter and, with --bot,
+// the autoplayer.
+#include <cstdint>
+
+namespace qv {
+
+class RunCounter;
+class World;
+
+namespace bot {
+
+RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed);
+
+// Headless bot sessions are replayed from a seed, so every HTTP answer must
+// arrive on the same frame each time: before a frame, wait (up to a few
+// seconds) until every request started so far has its answer ready. The next
+// frame start hands them all over.
+void SettleHttp(World& world);
+
+}  // namespace bot
+}  // namespace qv
