@@ -15,6 +15,9 @@ void AddFlightEffects(MainSceneContext& ctx) {
     const Fog& street = RenderSettings::fog();
     fog->fogOrigin = {street.start, street.end};
     fog->SetEnabled(false);
+    // High above the street the sky below the horizon shows round it: let it
+    // fade into the same haze as the fogged city.
+    if (Material* sky = RenderSettings::skybox()) sky->SetColor("_GroundColor", street.color);
 }
 
 }  // namespace qv

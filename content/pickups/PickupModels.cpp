@@ -195,17 +195,16 @@ void Hoverbike(MeshBuilder& m) {
 // A hot-air balloon whose basket stands at the origin: the hero rides in it.
 void Balloon(MeshBuilder& m) {
     const Color32 red(235, 55, 55), yellow(255, 205, 40), wicker(160, 105, 55);
-    const float y = 4.4f;
-    m.Sphere({0, y, 0}, {3.6f, 4.0f, 3.6f}, red);
-    for (float band : {-0.9f, 0.3f, 1.3f})
-        m.Sphere({0, y + band, 0},
-                 {3.62f * std::sqrt(1 - band * band / 4.4f), 0.42f,
-                  3.62f * std::sqrt(1 - band * band / 4.4f)},
-                 yellow);
-    m.Cylinder({0, y - 2.05f, 0}, 0.55f, 0.4f, red);
-    m.Sphere({0, 1.7f, 0}, {0.28f, 0.4f, 0.28f}, Color32(255, 170, 40), true);
+    const float y = 4.5f, w = 3.1f, h = 3.5f;
+    m.Sphere({0, y, 0}, {w, h, w}, red);
+    for (float band : {-0.8f, 0.25f, 1.1f}) {
+        const float across = (w + 0.04f) * std::sqrt(1 - 4 * band * band / (h * h));
+        m.Sphere({0, y + band, 0}, {across, 0.38f, across}, yellow);
+    }
+    m.Cylinder({0, y - h * 0.5f - 0.05f, 0}, 0.5f, 0.4f, red);
+    m.Sphere({0, 2.25f, 0}, {0.28f, 0.4f, 0.28f}, Color32(255, 170, 40), true);
     for (float x : {-0.62f, 0.62f})
-        for (float z : {-0.62f, 0.62f}) m.Box({x, 1.35f, z}, {0.04f, 1.5f, 0.04f}, kInk);
+        for (float z : {-0.62f, 0.62f}) m.Box({x, 1.65f, z}, {0.04f, 1.5f, 0.04f}, kInk);
     m.Box({0, 0.45f, 0}, {1.4f, 0.9f, 1.4f}, wicker);
     m.Box({0, 0.92f, 0}, {1.5f, 0.1f, 1.5f}, Color32(120, 75, 40));
     for (float x : {-0.35f, 0.0f, 0.35f})
@@ -229,7 +228,9 @@ void CoinModel(MeshBuilder& m) {
     m.Cylinder({0, 0, 0}, 0.53f, 0.22f, kGold, false, FaceOn());
     m.Cylinder({0, 0, 0}, 0.41f, 0.24f, kGoldDark, false, FaceOn());
     m.Cylinder({0, 0, 0}, 0.36f, 0.26f, kGold, false, FaceOn());
-    Burst(m, {0, 0, 0}, 5, 0.3f, 0.1f, 0.3f, kGoldLight, true);
+    // A raised star on both faces: five spokes round a hub.
+    Burst(m, {0, 0, 0}, 5, 0.3f, 0.13f, 0.3f, kGoldLight, true);
+    m.Cylinder({0, 0, 0}, 0.1f, 0.3f, kGoldLight, true, FaceOn());
 }
 
 void PickupModel(MeshBuilder& m, TypeItems type) {

@@ -5,6 +5,7 @@
 #include "content/scenes/MainGameScene.h"
 #include "content/scenes/PoolOthers.h"
 #include "content/track/TrackContent.h"
+#include "content/ui/ShopCatalogue.h"
 #include "engine/core/World.h"
 #include "game/localization/AllLanguages.h"
 #include "game/state/Modules.h"
@@ -56,6 +57,7 @@ std::string StartGame(World& world, FontLibrary* fonts, const std::string& first
     std::string error;
     if (!LoadTrackContent(world, track, error, TrackAssetDir(), Sound(content, "audioHorn")))
         return "track: " + error;
+    if (std::string shop = LoadCurrentShopCatalogue(); !shop.empty()) return "shop: " + shop;
     content.hasTrack = true;
     content.track = std::move(track.data);
     content.poolTerrains = track.pool;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "content/art/Flags.h"
+#include "content/art/MissionTokens.h"
 #include "content/characters/HeroTuning.h"
 #include "content/pickups/FlightEffects.h"
-#include "content/art/MissionTokens.h"
 #include "content/scenes/MainScenePages.h"
 #include "content/track/TrackContent.h"
 #include "content/ui/UiBuild.h"

@@ -107,9 +107,11 @@ std::shared_ptr<Sprite> Poster() {
         p.Circle({350, 600}, 46, {255, 246, 220, 255});
         p.Circle({334, 612}, 8, {236, 222, 196, 255});
         p.Circle({366, 588}, 6, {236, 222, 196, 255});
-        p.Polygon(Ridge(480, 330, 60, 3), VerticalRamp(200, 400, {90, 60, 140, 255}, {140, 90, 170, 255}));
+        p.Polygon(Ridge(480, 330, 60, 3),
+                  VerticalRamp(200, 400, {90, 60, 140, 255}, {140, 90, 170, 255}));
         Castle(p, 240, 300, 1.15f, {46, 30, 80, 255}, {255, 210, 110, 255});
-        p.Polygon(Ridge(480, 250, 40, 7), VerticalRamp(120, 300, {44, 30, 80, 255}, {70, 46, 110, 255}));
+        p.Polygon(Ridge(480, 250, 40, 7),
+                  VerticalRamp(120, 300, {44, 30, 80, 255}, {70, 46, 110, 255}));
         // The path up to the gate.
         p.Polygon({{180, 0}, {300, 0}, {250, 300}, {232, 300}}, {200, 150, 120, 255});
         p.Polygon({{0, 0}, {480, 0}, {480, 120}, {0, 150}},
@@ -128,7 +130,8 @@ std::shared_ptr<Sprite> Poster() {
 
 std::shared_ptr<Sprite> VideoSky() {
     static const std::shared_ptr<Sprite> s = Drawn(64, 256, "VelmoraSky", [](Painter& p) {
-        p.FillRect(Rect(0, 0, 64, 256), VerticalRamp(0, 256, {255, 190, 140, 255}, {70, 110, 200, 255}));
+        p.FillRect(Rect(0, 0, 64, 256),
+                   VerticalRamp(0, 256, {255, 190, 140, 255}, {70, 110, 200, 255}));
         Stars(p, 10, 200, 3);
     });
     return s;
@@ -136,7 +139,8 @@ std::shared_ptr<Sprite> VideoSky() {
 
 std::shared_ptr<Texture> FarMountains() {
     static const std::shared_ptr<Texture> t = Strip(512, 256, "VelmoraFar", [](Painter& p) {
-        p.Polygon(Ridge(512, 150, 70, 1), VerticalRamp(0, 230, {120, 110, 190, 255}, {170, 150, 210, 255}));
+        p.Polygon(Ridge(512, 150, 70, 1),
+                  VerticalRamp(0, 230, {120, 110, 190, 255}, {170, 150, 210, 255}));
         p.Polygon(Ridge(512, 120, 30, 4), WithAlpha({100, 90, 170, 255}, 0.7f));
     });
     return t;
@@ -144,11 +148,13 @@ std::shared_ptr<Texture> FarMountains() {
 
 std::shared_ptr<Texture> NearHills() {
     static const std::shared_ptr<Texture> t = Strip(512, 256, "VelmoraNear", [](Painter& p) {
-        p.Polygon(Ridge(512, 110, 40, 9), VerticalRamp(0, 160, {30, 90, 60, 255}, {70, 150, 80, 255}));
+        p.Polygon(Ridge(512, 110, 40, 9),
+                  VerticalRamp(0, 160, {30, 90, 60, 255}, {70, 150, 80, 255}));
         for (float x = 16; x < 512; x += 64) {
             const float base = 60 + 20 * std::sin(x * 0.05f);
             p.Polygon({{x - 14, base}, {x + 14, base}, {x, base + 54}}, {24, 70, 46, 255});
-            p.Polygon({{x - 10, base + 26}, {x + 10, base + 26}, {x, base + 70}}, {30, 84, 54, 255});
+            p.Polygon({{x - 10, base + 26}, {x + 10, base + 26}, {x, base + 70}},
+                      {30, 84, 54, 255});
         }
     });
     return t;
@@ -184,7 +190,8 @@ std::shared_ptr<Sprite> Emblem() {
         const std::vector<Vector2> inner{{26, 90}, {102, 90}, {98, 52}, {64, 16}, {30, 52}};
         p.Polygon(inner, art::VerticalRamp(16, 90, {60, 40, 150, 255}, {120, 80, 220, 255}));
         p.Star({64, 56}, 20, 9, 0, {255, 210, 80, 255});
-        p.Polygon({{34, 100}, {94, 100}, {100, 124}, {82, 110}, {64, 126}, {46, 110}, {28, 124}}, kInk);
+        p.Polygon({{34, 100}, {94, 100}, {100, 124}, {82, 110}, {64, 126}, {46, 110}, {28, 124}},
+                  kInk);
         p.Polygon({{38, 103}, {90, 103}, {94, 118}, {81, 107}, {64, 120}, {47, 107}, {34, 118}},
                   {255, 200, 60, 255});
     });

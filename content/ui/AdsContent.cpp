@@ -26,8 +26,12 @@ namespace qv {
 
 namespace {
 
-Transform* T(GameObject* o) { return &o->transform(); }
-Transform* T(Component* c) { return &c->transform(); }
+Transform* T(GameObject* o) {
+    return &o->transform();
+}
+Transform* T(Component* c) {
+    return &c->transform();
+}
 
 // The small "Ad" tag every advertisement carries.
 void AddAdTag(World& w, Transform* parent, Vector2 at) {
@@ -43,8 +47,8 @@ Text* AddTitle(World& w, Transform* parent, Vector2 at, int size) {
 }
 
 Button* AddCallToAction(World& w, Transform* parent, Vector2 at, HouseAdsOverlay* overlay) {
-    Button* play = board::AddButton(w, "ButtonPlayFree", parent, at, {280, 72}, shoplook::Colors().green,
-                                    "PLAY FREE", 32);
+    Button* play = board::AddButton(w, "ButtonPlayFree", parent, at, {280, 72},
+                                    shoplook::Colors().green, "PLAY FREE", 32);
     play->gameObject()->AddComponent<PulseGraphic>()->minAlpha = 1;
     OnClick(play, overlay, &HouseAdsOverlay::PressCall);
     return play;
@@ -67,8 +71,8 @@ void BuildPoster(World& w, Transform* root, HouseAdsOverlay* overlay) {
     AddCallToAction(w, T(panel), {0, -310}, overlay);
     AddAdTag(w, T(panel), {-200, 374});
     // The close button appears once the ring has gone round.
-    UIImage* ring = AddImage(w, "CloseCountdown", T(panel), {196, 366}, {50, 50}, icons::TimerRing(),
-                             {1, 1, 1, 0.85f});
+    UIImage* ring = AddImage(w, "CloseCountdown", T(panel), {196, 366}, {50, 50},
+                             icons::TimerRing(), {1, 1, 1, 0.85f});
     ring->type = UIImage::Type::Filled;
     ring->fillMethod = UIImage::FillMethod::Radial360;
     ring->fillOrigin = 2;
@@ -98,32 +102,38 @@ void BuildVideo(World& w, Transform* root, HouseAdsOverlay* overlay) {
     AddTitle(w, T(panel), {0, 270}, 48);
 
     // Progress along the bottom, the seconds left beside the skip button.
-    UIImage* track = AddImage(w, "ProgressTrack", T(panel), {0, -388}, {480, 12}, nullptr, {0, 0, 0, 0.5f});
-    UIImage* fill = AddImage(w, "ProgressFill", T(track), {0, 0}, {480, 12}, nullptr, {1, 0.8f, 0.2f, 1});
+    UIImage* track =
+        AddImage(w, "ProgressTrack", T(panel), {0, -388}, {480, 12}, nullptr, {0, 0, 0, 0.5f});
+    UIImage* fill =
+        AddImage(w, "ProgressFill", T(track), {0, 0}, {480, 12}, nullptr, {1, 0.8f, 0.2f, 1});
     fill->type = UIImage::Type::Filled;
     fill->fillMethod = UIImage::FillMethod::Horizontal;
     fill->fillAmount = 0;
     overlay->progressFill = fill;
     AddAdTag(w, T(panel), {-200, 374});
-    UIImage* seconds = AddImage(w, "Seconds", T(panel), {96, 366}, {48, 48}, board::Disc(), {0, 0, 0, 0.5f});
+    UIImage* seconds =
+        AddImage(w, "Seconds", T(panel), {96, 366}, {48, 48}, board::Disc(), {0, 0, 0, 0.5f});
     Text* left = AddText(w, "Text", T(seconds), {0, 0}, {44, 44}, "5", board::Style(22));
     overlay->countdown = left;
-    Button* skip = board::AddButton(w, "ButtonSkip", T(panel), {178, 366}, {100, 46}, {0.1f, 0.1f, 0.15f, 0.8f},
-                                    "Skip \u25B8", 20);
+    Button* skip = board::AddButton(w, "ButtonSkip", T(panel), {178, 366}, {100, 46},
+                                    {0.1f, 0.1f, 0.15f, 0.8f}, "Skip \u25B8", 20);
     OnClick(skip, overlay, &HouseAdsOverlay::PressSkip);
     overlay->skipVideo = skip->gameObject();
 
     // Watched to the end: the reward is on its way.
     RectTransform* banner = CreateUIRect(w, "RewardBanner", T(panel), {0, -150}, {400, 260});
-    UIImage* card = AddImage(w, "Card", T(banner), {0, 0}, {380, 150}, board::Panel(), {0.1f, 0.08f, 0.3f, 0.9f});
+    UIImage* card = AddImage(w, "Card", T(banner), {0, 0}, {380, 150}, board::Panel(),
+                             {0.1f, 0.08f, 0.3f, 0.9f});
     AddImage(w, "Star", T(card), {-140, 10}, {70, 70}, board::StarIcon(), {1, 0.8f, 0.2f, 1});
-    Text* earned = AddText(w, "Text", T(card), {36, 22}, {280, 50}, "Reward earned!", board::Style(30));
+    Text* earned =
+        AddText(w, "Text", T(card), {36, 22}, {280, 50}, "Reward earned!", board::Style(30));
     board::Outline(earned, 2);
-    AddText(w, "Note", T(card), {36, -22}, {280, 40}, "Thanks for watching", board::Style(18, {1, 1, 1, 0.8f}, false));
+    AddText(w, "Note", T(card), {36, -22}, {280, 40}, "Thanks for watching",
+            board::Style(18, {1, 1, 1, 0.8f}, false));
     AddCallToAction(w, T(banner), {0, -112}, overlay);
     overlay->rewardBanner = banner->gameObject();
-    Button* close = mainui::AddRoundButton(w, "ButtonClose", T(panel), {196, 366}, 52, {0.15f, 0.12f, 0.25f, 1},
-                                           icons::Close());
+    Button* close = mainui::AddRoundButton(w, "ButtonClose", T(panel), {196, 366}, 52,
+                                           {0.15f, 0.12f, 0.25f, 1}, icons::Close());
     OnClick(close, overlay, &HouseAdsOverlay::PressClose);
     overlay->closeVideo = close->gameObject();
     overlay->videoPanel = panel->gameObject();
@@ -131,7 +141,8 @@ void BuildVideo(World& w, Transform* root, HouseAdsOverlay* overlay) {
 
 template <class Cooldown>
 GameObject* BuildFreeReward(MainSceneContext& ctx, Transform* parent, const std::string& name,
-                            std::shared_ptr<Sprite> icon, Color ribbon, int seconds, Text* menuTotal) {
+                            std::shared_ptr<Sprite> icon, Color ribbon, int seconds,
+                            Text* menuTotal) {
     World& w = ctx.world;
     const mainui::Palette& c = mainui::Colors();
     const float height = 470;
@@ -141,25 +152,29 @@ GameObject* BuildFreeReward(MainSceneContext& ctx, Transform* parent, const std:
     cooldown->messageBox = d.root;
     cooldown->textNumMenu = menuTotal;
     cooldown->textTitle = mainui::AddCardTitle(w, d.card, height, "", ribbon);
-    OnClick(mainui::AddRoundButton(w, "ButtonClose", d.card, {176, height * 0.5f - 6}, 54, c.red, icons::Close()),
+    OnClick(mainui::AddRoundButton(w, "ButtonClose", d.card, {176, height * 0.5f - 6}, 54, c.red,
+                                   icons::Close()),
             static_cast<CooldownKeySkis*>(cooldown), &CooldownKeySkis::ButtonCloseClick);
     OnClick(d.outside, static_cast<CooldownKeySkis*>(cooldown), &CooldownKeySkis::ButtonCloseClick);
 
     AddImage(w, "Glow", d.card, {0, 80}, {260, 260}, board::Glow(), {1, 0.85f, 0.4f, 0.45f});
     AddImage(w, "ProgressTrack", d.card, {0, 80}, {200, 200}, icons::TimerRing(), {1, 1, 1, 0.15f});
-    UIImage* ring = AddImage(w, "RunProgress", d.card, {0, 80}, {200, 200}, icons::TimerRing(), c.gold);
+    UIImage* ring =
+        AddImage(w, "RunProgress", d.card, {0, 80}, {200, 200}, icons::TimerRing(), c.gold);
     ring->type = UIImage::Type::Filled;
     ring->fillMethod = UIImage::FillMethod::Radial360;
     ring->fillOrigin = 2;
     ring->fillAmount = 0;
     cooldown->runProgress = ring;
     AddImage(w, "Icon", d.card, {0, 80}, {120, 120}, std::move(icon))->preserveAspect = true;
-    Text* info = AddText(w, "TextInfo", d.card, {0, -60}, {340, 70}, "", board::Style(20, c.cream, false));
+    Text* info =
+        AddText(w, "TextInfo", d.card, {0, -60}, {340, 70}, "", board::Style(20, c.cream, false));
     info->bestFit = true;
     info->minSize = 11;
     cooldown->textInfo = info;
 
-    Button* watch = board::AddButton(w, "ButtonViewAds", d.card, {0, -150}, {280, 74}, c.green, "", 28);
+    Button* watch =
+        board::AddButton(w, "ButtonViewAds", d.card, {0, -150}, {280, 74}, c.green, "", 28);
     Text* status = watch->gameObject()->GetComponentInChildren<Text>(true);
     status->transform().SetLocalPosition({20, 2, 0});
     status->bestFit = true;
@@ -175,7 +190,8 @@ GameObject* BuildFreeReward(MainSceneContext& ctx, Transform* parent, const std:
 void BuildAdsContent(MainSceneContext& ctx) {
     World& w = ctx.world;
     houseads::HouseAds::settings().clickUrl = Modules::linkChange + Modules::linkStoreGame;
-    if (!w.FindObjectOfType<ADSController>(true)) w.CreateObject("ADSController")->AddComponent<ADSController>();
+    if (!w.FindObjectOfType<ADSController>(true))
+        w.CreateObject("ADSController")->AddComponent<ADSController>();
 
     GameObject* canvas = CreateCanvas(w, "CanvasAds", 300);
     auto* overlay = canvas->AddComponent<HouseAdsOverlay>();
@@ -187,17 +203,20 @@ void BuildAdsContent(MainSceneContext& ctx) {
     // The free rewards are dialogs of the main page.
     GameObject* home = ctx.mainGame.camera;
     auto* page = home ? home->GetComponent<PageMainGame>() : nullptr;
-    Transform* dialogs = ctx.mainGame.container ? ctx.mainGame.container->transform().Find("CanvasDialogs") : nullptr;
+    Transform* dialogs = ctx.mainGame.container
+                             ? ctx.mainGame.container->transform().Find("CanvasDialogs")
+                             : nullptr;
     if (!page || !dialogs) return;
     const ShopCatalogue& catalogue = CurrentShopCatalogue();
     if (!page->getKeysBox)
-        page->getKeysBox = BuildFreeReward<CooldownKey>(ctx, dialogs, "GetKeysBox", ctx.icons.key,
-                                                        mainui::Colors().orange, catalogue.keysCooldownSeconds,
-                                                        page->textTotalKeys.get());
+        page->getKeysBox = BuildFreeReward<CooldownKey>(
+            ctx, dialogs, "GetKeysBox", ctx.icons.key, mainui::Colors().orange,
+            catalogue.keysCooldownSeconds, page->textTotalKeys.get());
     if (!page->getSkisBox)
         page->getSkisBox = BuildFreeReward<CooldownSkis>(
             ctx, dialogs, "GetSkisBox", ctx.icons.items.empty() ? nullptr : ctx.icons.items[0],
-            mainui::Colors().green, catalogue.hoverboardsCooldownSeconds, page->textTotalSkis.get());
+            mainui::Colors().green, catalogue.hoverboardsCooldownSeconds,
+            page->textTotalSkis.get());
 }
 
 }  // namespace qv

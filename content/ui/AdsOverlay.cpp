@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/HouseAds.h"
+#include "game/ui/MessageBox.h"
 
 namespace qv {
 
@@ -19,7 +20,15 @@ void Shown(const Ref<GameObject>& obj, bool shown) {
 
 }  // namespace
 
-void HouseAdsOverlay::Start() { LateUpdate(); }
+void HouseAdsOverlay::Start() {
+    LateUpdate();
+}
+
+void HouseAdsOverlay::Update() {
+    const houseads::Screen screen = houseads::HouseAds::screen();
+    if (screen.showing == houseads::Showing::none || !dialog::DialogTakesBackKey()) return;
+    if (screen.canClose) houseads::HouseAds::Close();
+}
 
 void HouseAdsOverlay::LateUpdate() {
     using houseads::Showing;
@@ -41,10 +50,12 @@ void HouseAdsOverlay::LateUpdate() {
     Shown(skipVideo, !screen.watched);
     Shown(closeVideo, screen.watched);
     Shown(rewardBanner, screen.watched);
-    if (UIImage* fill = progressFill.get()) fill->fillAmount = length > 0 ? std::min(t / length, 1.0f) : 1.0f;
+    if (UIImage* fill = progressFill.get())
+        fill->fillAmount = length > 0 ? std::min(t / length, 1.0f) : 1.0f;
     if (Text* left = countdown.get())
-        left->text = screen.watched ? std::string()
-                                    : std::to_string(static_cast<int>(std::ceil(std::max(length - t, 0.0f))));
+        left->text = screen.watched
+                         ? std::string()
+                         : std::to_string(static_cast<int>(std::ceil(std::max(length - t, 0.0f))));
     // The "video": two layers of landscape drift by at their own speeds, a dragon bobs.
     if (RawImage* far = farLayer.get()) far->uvRect.x = std::fmod(t * 0.05f, 1.0f);
     if (RawImage* near = nearLayer.get()) near->uvRect.x = std::fmod(t * 0.18f, 1.0f);
@@ -52,9 +63,13 @@ void HouseAdsOverlay::LateUpdate() {
         dragon->anchoredPosition = {-30 + 40 * std::sin(t * 0.9f), 40 + 26 * std::sin(t * 2.6f)};
 }
 
-void HouseAdsOverlay::PressClose() { houseads::HouseAds::Close(); }
+void HouseAdsOverlay::PressClose() {
+    houseads::HouseAds::Close();
+}
 
-void HouseAdsOverlay::PressSkip() { houseads::HouseAds::Skip(); }
+void HouseAdsOverlay::PressSkip() {
+    houseads::HouseAds::Skip();
+}
 
 void HouseAdsOverlay::PressCall() {
     const houseads::Screen now = houseads::HouseAds::screen();

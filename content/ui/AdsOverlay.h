@@ -18,8 +18,8 @@ class HouseAdsOverlay : public Component {
     QV_COMPONENT(HouseAdsOverlay)
 public:
     Ref<GameObject> interstitialPanel, videoPanel;
-    Ref<GameObject> closePoster;   // the poster's close button
-    Ref<UIImage> closeCountdown;   // fills while the close button is on its way
+    Ref<GameObject> closePoster;  // the poster's close button
+    Ref<UIImage> closeCountdown;  // fills while the close button is on its way
     Ref<GameObject> skipVideo, closeVideo, rewardBanner;
     Ref<UIImage> progressFill;
     Ref<Text> countdown;
@@ -28,14 +28,14 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("interstitialPanel", interstitialPanel)("videoPanel", videoPanel)("closePoster",
-                                                                            closePoster)(
-            "closeCountdown", closeCountdown)("skipVideo", skipVideo)("closeVideo", closeVideo)(
-            "rewardBanner", rewardBanner)("progressFill", progressFill)("countdown", countdown)(
-            "farLayer", farLayer)("nearLayer", nearLayer)("flyer", flyer);
+        v("interstitialPanel", interstitialPanel)("videoPanel", videoPanel)(
+            "closePoster", closePoster)("closeCountdown", closeCountdown)("skipVideo", skipVideo)(
+            "closeVideo", closeVideo)("rewardBanner", rewardBanner)("progressFill", progressFill)(
+            "countdown", countdown)("farLayer", farLayer)("nearLayer", nearLayer)("flyer", flyer);
     }
 
     void Start() override;
+    void Update() override;  // the back key closes what may be closed
     void LateUpdate() override;
 
     void PressClose();

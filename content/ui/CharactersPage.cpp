@@ -7,6 +7,7 @@
 #include "content/characters/MeshKit.h"
 #include "content/scenes/MainSceneContext.h"
 #include "content/ui/CharactersThumbnail.h"
+#include "content/ui/CharactersVoices.h"
 #include "content/ui/LeaderboardLook.h"
 #include "content/ui/MainPageParts.h"
 #include "content/ui/ShopCatalogue.h"
@@ -34,20 +35,24 @@ namespace {
 
 using shoplook::Colors;
 
-Transform* T(GameObject* o) { return &o->transform(); }
-Transform* T(Component* c) { return &c->transform(); }
+Transform* T(GameObject* o) {
+    return &o->transform();
+}
+Transform* T(Component* c) {
+    return &c->transform();
+}
 
 // The page camera looks at the stage from in front; the preview stands left of centre.
 constexpr Vector3 kCameraAt{0, 1.6f, -6.0f};
 constexpr float kCameraFov = 40;
-constexpr Vector3 kHeroAt{-0.55f, 0.70f, 0};
-constexpr Vector3 kRiderAt{-0.55f, 0.86f, 0};
-constexpr float kHeroScale = 0.9f;
+constexpr Vector3 kHeroAt{-0.55f, 0.80f, 0};
+constexpr Vector3 kRiderAt{-0.55f, 0.94f, 0};
+constexpr float kHeroScale = 0.8f;
 
 constexpr Vector2 kThumbSize{104, 116};
 constexpr float kThumbSpacing = 10;
 constexpr float kStripWidth = 448;
-constexpr Vector2 kViewSize{92, 92};
+constexpr Vector2 kViewSize{92, 84};
 
 // The catalogue holder survives scene loads; its lists are the ones the main page built.
 void ProvideCatalogue(World& w) {
@@ -58,7 +63,8 @@ void ProvideCatalogue(World& w) {
         holder = go->AddComponent<ListCharacterUse>();
     }
     auto alive = [](const auto& list) {
-        return !list.empty() && std::all_of(list.begin(), list.end(), [](const auto& r) { return bool(r); });
+        return !list.empty() &&
+               std::all_of(list.begin(), list.end(), [](const auto& r) { return bool(r); });
     };
     if (!alive(holder->listHeroUse)) holder->listHeroUse = Modules::listHeroUse;
     if (!alive(holder->listSkisUse)) holder->listSkisUse = Modules::listSkisUse;
@@ -96,10 +102,10 @@ void SetUpCamera(GameObject* camera) {
 void BuildStage(World& w, GameObject* container) {
     // The spotlight behind the preview's chest, the floor glow under its feet.
     shoplook::AddPicture3D(w, "Backdrop", T(container), {-1.18f, 1.6f, 7}, {9.2f, 13.8f},
-                           shoplook::StageTexture(0.52f, 0.36f));
+                           shoplook::StageTexture(0.53f, 0.37f));
     GameObject* stage = w.CreateObject("Stage", T(container));
     stage->transform().SetLocalPosition({kHeroAt.x, kHeroAt.y - 0.08f, 0.2f});
-    stage->transform().SetLocalScale({0.85f, 1, 0.85f});
+    stage->transform().SetLocalScale({0.78f, 1, 0.78f});
     MeshKit k;
     k.Cylinder({0, 0, 0}, 0.95f, 0.12f, Rgb(40, 46, 110), {}, 40);
     k.Cylinder({0, 0.065f, 0}, 0.86f, 0.02f, Rgb(110, 200, 255), {}, 40);
@@ -110,7 +116,8 @@ void BuildStage(World& w, GameObject* container) {
 // A thumbnail template: the frame (button), the sale badge as child 0, the picture its
 // camera fills, and that camera. The model arrives as child 1 when the page copies it.
 GameObject* BuildThumbTemplate(World& w, const std::string& name, const std::string& function,
-                               const std::shared_ptr<Sprite>& front, const std::shared_ptr<Sprite>& origin) {
+                               const std::shared_ptr<Sprite>& front,
+                               const std::shared_ptr<Sprite>& origin) {
     GameObject* root = w.CreateTemplate(name);
     root->SetLayer(Layers::UI());
     auto* rt = root->AddComponent<RectTransform>();
@@ -128,8 +135,8 @@ GameObject* BuildThumbTemplate(World& w, const std::string& name, const std::str
     look->colorOriginButton = Color::white();
 
     // Below the picture, so the picture (drawn later) does not cover it.
-    AddImage(w, "Sale", T(root), {36, -40}, {36, 36}, nullptr, {1, 1, 1, 0});
-    RectTransform* viewRect = CreateUIRect(w, "View", T(root), {0, 7}, kViewSize);
+    AddImage(w, "Sale", T(root), {38, -42}, {34, 34}, nullptr, {1, 1, 1, 0});
+    RectTransform* viewRect = CreateUIRect(w, "View", T(root), {0, 12}, kViewSize);
     auto* view = viewRect->gameObject()->AddComponent<RawImage>();
     view->raycastTarget = false;
     GameObject* eye = w.CreateObject("Camera", T(root));
@@ -150,17 +157,20 @@ GameObject* BuildThumbTemplate(World& w, const std::string& name, const std::str
 }
 
 // A horizontal strip of thumbnails; returns its content and fills the scroll stops.
-GameObject* BuildStrip(World& w, Transform* parent, Vector2 at, size_t count, std::vector<float>& stops) {
-    UIImage* back = AddImage(w, "Strip", parent, at, {kStripWidth + 8, kThumbSize.y + 16}, board::Panel(),
-                             {0, 0, 0.08f, 0.45f});
-    RectTransform* view = CreateUIRect(w, "ScrollView", T(back), {0, 0}, {kStripWidth, kThumbSize.y + 8});
+GameObject* BuildStrip(World& w, Transform* parent, Vector2 at, size_t count,
+                       std::vector<float>& stops) {
+    UIImage* back = AddImage(w, "Strip", parent, at, {kStripWidth + 8, kThumbSize.y + 16},
+                             board::Panel(), {0, 0, 0.08f, 0.45f});
+    RectTransform* view =
+        CreateUIRect(w, "ScrollView", T(back), {0, 0}, {kStripWidth, kThumbSize.y + 8});
     view->gameObject()->AddComponent<RectMask2D>();
     auto* hit = view->gameObject()->AddComponent<UIImage>();
     hit->color = {1, 1, 1, 0};
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->horizontal = true;
     scroll->vertical = false;
-    RectTransform* content = CreateUIRect(w, "Content", T(view), {0, 0}, {kStripWidth, kThumbSize.y + 8});
+    RectTransform* content =
+        CreateUIRect(w, "Content", T(view), {0, 0}, {kStripWidth, kThumbSize.y + 8});
     content->anchorMin = {0, 0.5f};
     content->anchorMax = {0, 0.5f};
     content->pivot = {0, 0.5f};
@@ -201,20 +211,24 @@ struct TabParts {
 void BuildTab(World& w, PageConstructHero* page, TabParts& t, const art::GameIcons& icons) {
     Transform* p = T(t.panel);
     // The info card beside the preview.
-    UIImage* card = AddImage(w, "InfoCard", p, {128, 120}, {200, 200}, board::Panel(), {0.08f, 0.1f, 0.3f, 0.78f});
-    Text* title = AddText(w, "Title", T(card), {0, 74}, {184, 34}, "", board::Style(19, Colors().gold));
+    UIImage* card = AddImage(w, "InfoCard", p, {128, 120}, {200, 200}, board::Panel(),
+                             {0.08f, 0.1f, 0.3f, 0.78f});
+    Text* title =
+        AddText(w, "Title", T(card), {0, 74}, {184, 34}, "", board::Style(19, Colors().gold));
     title->bestFit = true;
     title->minSize = 10;
     board::Outline(title, 1.5f);
     *t.title = title;
     AddImage(w, "Line", T(card), {0, 54}, {170, 2}, nullptr, {1, 1, 1, 0.25f});
-    Text* note = AddText(w, "TextNote", T(card), {0, -20}, {180, 140}, "", board::Style(17, Colors().cream, false));
+    Text* note = AddText(w, "TextNote", T(card), {0, -20}, {180, 140}, "",
+                         board::Style(17, Colors().cream, false));
     note->bestFit = true;
     note->minSize = 9;
     *t.note = note;
 
     // The price button under the preview, the sale badge at its corner.
-    UIImage* lip = AddImage(w, "ButtonPrice", p, {128, -22}, {210, 68}, board::Pill(), {0.1f, 0.3f, 0.1f, 1});
+    UIImage* lip =
+        AddImage(w, "ButtonPrice", p, {128, -22}, {210, 68}, board::Pill(), {0.1f, 0.3f, 0.1f, 1});
     lip->raycastTarget = true;
     auto* button = lip->gameObject()->AddComponent<Button>();
     button->targetGraphic = lip;
@@ -258,6 +272,7 @@ PageConstructHero* BuildCharactersPage(MainSceneContext& ctx) {
     page->pointShowThumSkis = {0, 0, 3.6f};
     page->scaleShowThumSkis = {1, 1, 1};
     page->colorError = Colors().red;
+    page->audioHero = BuildCharacterVoices(Modules::listHeroUse.size());
 
     shoplook::TopBar top = shoplook::AddTopBar(w, canvas, ctx.icons);
     page->textCoin = top.coins;
@@ -278,12 +293,24 @@ PageConstructHero* BuildCharactersPage(MainSceneContext& ctx) {
     page->itemTempHero = BuildThumbTemplate(w, "ItemHero", "ButtonHeroClick", front, origin);
     page->itemTempSkis = BuildThumbTemplate(w, "ItemSkis", "ButtonSkisClick", front, origin);
 
-    TabParts heroes{CreateUIStretch(w, "PanelBuyHero", canvas)->gameObject(), &page->textCharactersB, &page->textNoteHero,
-                    &page->textValueHero, &page->iconHeroSale, &page->contentHero, &page->valueScrollHero,
-                    Modules::listHeroUse.size(), &PageConstructHero::ButtonCoinHeroClick};
-    TabParts boards{CreateUIStretch(w, "PanelBuySkis", canvas)->gameObject(), &page->textHoverboardB, &page->textNoteSkis,
-                    &page->textValueSkis, &page->iconSkisSale, &page->contentSkis, &page->valueScrollSkis,
-                    Modules::listSkisUse.size(), &PageConstructHero::ButtonCoinSkisClick};
+    TabParts heroes{CreateUIStretch(w, "PanelBuyHero", canvas)->gameObject(),
+                    &page->textCharactersB,
+                    &page->textNoteHero,
+                    &page->textValueHero,
+                    &page->iconHeroSale,
+                    &page->contentHero,
+                    &page->valueScrollHero,
+                    Modules::listHeroUse.size(),
+                    &PageConstructHero::ButtonCoinHeroClick};
+    TabParts boards{CreateUIStretch(w, "PanelBuySkis", canvas)->gameObject(),
+                    &page->textHoverboardB,
+                    &page->textNoteSkis,
+                    &page->textValueSkis,
+                    &page->iconSkisSale,
+                    &page->contentSkis,
+                    &page->valueScrollSkis,
+                    Modules::listSkisUse.size(),
+                    &PageConstructHero::ButtonCoinSkisClick};
     for (TabParts* t : {&heroes, &boards}) BuildTab(w, page, *t, ctx.icons);
     page->panelBuyHero = heroes.panel;
     page->panelBuySkis = boards.panel;
@@ -293,8 +320,10 @@ PageConstructHero* BuildCharactersPage(MainSceneContext& ctx) {
     auto* tabsLook = tabs->gameObject()->AddComponent<LeaderboardTabsLook>();
     Text* heroLabel = nullptr;
     Text* boardLabel = nullptr;
-    UIImage* heroTab = shoplook::AddTab(w, T(tabs), "TabCharacters", {-114, 0}, {220, 52}, &heroLabel);
-    UIImage* boardTab = shoplook::AddTab(w, T(tabs), "TabHoverboard", {114, 0}, {220, 52}, &boardLabel);
+    UIImage* heroTab =
+        shoplook::AddTab(w, T(tabs), "TabCharacters", {-114, 0}, {220, 52}, &heroLabel);
+    UIImage* boardTab =
+        shoplook::AddTab(w, T(tabs), "TabHoverboard", {114, 0}, {220, 52}, &boardLabel);
     page->textCharactersA = heroLabel;
     page->textHoverboardA = boardLabel;
     Ref<PageConstructHero> ref(page);

@@ -15,7 +15,7 @@
 namespace qv {
 
 void CharacterThumbnail::Awake() {
-    auto picture = Texture::CreateRenderTarget(textureSize, textureSize, true);
+    auto picture = Texture::CreateRenderTarget(textureWidth, textureHeight, true);
     picture->name = "Thumbnail";
     if (Camera* camera = viewCamera.get()) camera->targetTexture = picture;
     if (RawImage* image = view.get()) image->texture = picture;
@@ -33,7 +33,8 @@ void PriceButtonLook::LateUpdate() {
     const Text* text = label.get();
     if (!text) return;
     const std::string& s = text->text;
-    const bool price = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool price =
+        !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int lang = Modules::indexLanguage;
     const shoplook::Palette& c = shoplook::Colors();
     if (UIImage* icon = coin.get()) icon->gameObject()->SetActive(price);

@@ -21,12 +21,12 @@ public:
     std::string nameFunction = "ButtonHeroClick";
     Ref<RawImage> view;
     Ref<Camera> viewCamera;
-    int textureSize = 160;
+    int textureWidth = 160, textureHeight = 146;
 
     template <class V>
     void Reflect(V& v) {
-        v("nameFunction", nameFunction)("view", view)("viewCamera", viewCamera)("textureSize",
-                                                                                 textureSize);
+        v("nameFunction", nameFunction)("view", view)("viewCamera", viewCamera)(
+            "textureWidth", textureWidth)("textureHeight", textureHeight);
     }
     void Awake() override;
 };

@@ -71,7 +71,9 @@ GameObject* BuildCountNumber(World& w) {
     AnimationClip beat("CountBeat", WrapMode::Loop);
     beat.Track("Ring")
         .Scale({{0, {1.5f, 1.5f, 1}}, {0.3f, {1, 1, 1}}, {1, {0.85f, 0.85f, 1}}}, Interp::Smooth)
-        .ColorProperty("UIImage", "color", {{0, {gold.r, gold.g, gold.b, 0}}, {0.2f, gold}, {1, {gold.r, gold.g, gold.b, 0.2f}}});
+        .ColorProperty(
+            "UIImage", "color",
+            {{0, {gold.r, gold.g, gold.b, 0}}, {0.2f, gold}, {1, {gold.r, gold.g, gold.b, 0.2f}}});
     beat.Track("Number").ColorProperty("Text", "color", {{0, Color::white()}, {0.3f, gold}});
     beat.Event(0.98f, "UpdateValueCount");
     beat.SetLength(1);

@@ -7,6 +7,7 @@
 #include "content/characters/Characters.h"
 #include "content/characters/WornItems.h"
 #include "content/guard/Guard.h"
+#include "content/pickups/SpeedLines.h"
 #include "content/scenes/CameraMenuAnimation.h"
 #include "content/scenes/MainSceneContext.h"
 #include "content/ui/MainPageParts.h"
@@ -93,24 +94,6 @@ ParticleSystem* Burst(World& w, const std::string& name, Transform* parent, Vect
     return ps;
 }
 
-ParticleSystem* SpeedLines(World& w, Transform* camera) {
-    GameObject* go = w.CreateObject("ParSpeedFly", camera);
-    go->transform().SetLocalPosition({0, 0, 14});
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->looping = true;
-    ps->playOnAwake = false;
-    ps->rateOverTime = 40;
-    ps->startLifetime = {0.3f, 0.5f};
-    ps->startSpeed = {-40, -30};
-    ps->startSize = {0.05f, 0.1f};
-    ps->startColor = {Color{1, 1, 1, 0.7f}, Color{0.7f, 0.9f, 1, 0.5f}};
-    ps->simulationSpace = SimulationSpace::Local;
-    ps->shape.type = ParticleShapeType::Sphere;
-    ps->shape.radius = 6;
-    go->AddComponent<ParticleRenderer>();
-    return ps;
-}
-
 }  // namespace
 
 void BuildMenuScene(MainPageBuild& b) {
@@ -139,7 +122,7 @@ void BuildMenuScene(MainPageBuild& b) {
         Burst(w, "ParReborn", home, {0, 1.2f, 0}, {1, 0.95f, 0.5f, 1}, {0.4f, 0.9f, 1, 1}, 60);
     page.parSkisCollider =
         Burst(w, "ParSkisCollider", home, {0, 0.4f, 0.5f}, {0.5f, 0.9f, 1, 1}, {1, 1, 1, 1}, 40);
-    page.parSpeedFly = SpeedLines(w, &b.ctx.mainGame.camera->transform());
+    page.parSpeedFly = BuildSpeedLines(w, &b.ctx.mainGame.camera->transform());
 
     // The street bends while running; the settings switch this object off.
     GameObject* bend = w.CreateObject("CurvedWorld");

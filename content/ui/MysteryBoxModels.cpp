@@ -23,7 +23,9 @@ void MysteryBoxSpin::Update() {
                                  Quaternion::Euler({0, degreesPerSecond * Time::deltaTime(), 0}));
 }
 
-void MysteryBoxBurst::Awake() { Destroy(gameObject(), lifetime); }
+void MysteryBoxBurst::Awake() {
+    Destroy(gameObject(), lifetime);
+}
 
 namespace boxmodels {
 
@@ -49,10 +51,13 @@ AnimatorControllerRef ChestController() {
     static const AnimatorControllerRef controller = [] {
         AnimationClip idle("ChestIdle", WrapMode::Loop);
         const float s = kChestScale;
-        idle.Track("").Scale({{0, {s, s, s}}, {0.8f, {s * 1.04f, s * 0.97f, s * 1.04f}}, {1.6f, {s, s, s}}},
-                             Interp::Smooth);
-        idle.Track("").Rotation({{0, {0, -8, 0}}, {0.8f, {0, 8, 0}}, {1.6f, {0, -8, 0}}}, Interp::Smooth);
-        idle.Track("Lid").Rotation({{0, {0, 0, 0}}, {1.2f, {0, 0, 0}}, {1.3f, {-8, 0, 0}}, {1.4f, {0, 0, 0}}});
+        idle.Track("").Scale(
+            {{0, {s, s, s}}, {0.8f, {s * 1.04f, s * 0.97f, s * 1.04f}}, {1.6f, {s, s, s}}},
+            Interp::Smooth);
+        idle.Track("").Rotation({{0, {0, -8, 0}}, {0.8f, {0, 8, 0}}, {1.6f, {0, -8, 0}}},
+                                Interp::Smooth);
+        idle.Track("Lid").Rotation(
+            {{0, {0, 0, 0}}, {1.2f, {0, 0, 0}}, {1.3f, {-8, 0, 0}}, {1.4f, {0, 0, 0}}});
         AnimationClip open("ChestOpen", WrapMode::Once);
         open.Track("").Rotation({{0, {0, 0, 0}},
                                  {0.05f, {0, 0, 9}},
@@ -60,7 +65,9 @@ AnimatorControllerRef ChestController() {
                                  {0.15f, {0, 0, 7}},
                                  {0.2f, {0, 0, -7}},
                                  {0.25f, {0, 0, 0}}});
-        open.Track("").Scale({{0, {s, s, s}}, {0.25f, {s * 1.12f, s * 0.9f, s * 1.12f}}, {0.4f, {s * 1.3f, s * 1.3f, s * 1.3f}}});
+        open.Track("").Scale({{0, {s, s, s}},
+                              {0.25f, {s * 1.12f, s * 0.9f, s * 1.12f}},
+                              {0.4f, {s * 1.3f, s * 1.3f, s * 1.3f}}});
         open.Track("Lid").Rotation({{0, {0, 0, 0}}, {0.25f, {0, 0, 0}}, {0.4f, {-120, 0, 0}}});
         return Controller(idle.Share(), open.Share(), nullptr);
     }();
@@ -71,12 +78,16 @@ AnimatorControllerRef AuraController() {
     static const AnimatorControllerRef controller = [] {
         AnimationClip idle("AuraIdle", WrapMode::Loop);
         idle.Track("Rays").Rotation({{0, {0, 0, 0}}, {6, {0, 0, 180}}, {12, {0, 0, 360}}});
-        idle.Track("").Scale({{0, {1, 1, 1}}, {1, {1.06f, 1.06f, 1}}, {2, {1, 1, 1}}}, Interp::Smooth);
+        idle.Track("").Scale({{0, {1, 1, 1}}, {1, {1.06f, 1.06f, 1}}, {2, {1, 1, 1}}},
+                             Interp::Smooth);
         AnimationClip open("AuraFlash", WrapMode::Once);
-        open.Track("").Scale({{0, {1, 1, 1}}, {0.15f, {1.7f, 1.7f, 1}}, {0.6f, {1.25f, 1.25f, 1}}}, Interp::Smooth);
+        open.Track("").Scale({{0, {1, 1, 1}}, {0.15f, {1.7f, 1.7f, 1}}, {0.6f, {1.25f, 1.25f, 1}}},
+                             Interp::Smooth);
         open.Track("Rays").Rotation({{0, {0, 0, 0}}, {0.6f, {0, 0, 60}}});
         AnimationClip bright("AuraBright", WrapMode::Loop);
-        bright.Track("").Scale({{0, {1.25f, 1.25f, 1}}, {1, {1.32f, 1.32f, 1}}, {2, {1.25f, 1.25f, 1}}}, Interp::Smooth);
+        bright.Track("").Scale(
+            {{0, {1.25f, 1.25f, 1}}, {1, {1.32f, 1.32f, 1}}, {2, {1.25f, 1.25f, 1}}},
+            Interp::Smooth);
         bright.Track("Rays").Rotation({{0, {0, 0, 60}}, {6, {0, 0, 240}}, {12, {0, 0, 420}}});
         AnimatorController c;
         c.State("Idle").Clip(idle.Share());
@@ -95,8 +106,9 @@ AnimatorControllerRef HolderController(Vector3 at) {
     AnimationClip idle("RewardFloat", WrapMode::Loop);
     idle.Track("").Position({{0, at}, {1, at + up}, {2, at}}, Interp::Smooth);
     AnimationClip open("RewardPop", WrapMode::Once);
-    open.Track("").Scale({{0, {0.05f, 0.05f, 0.05f}}, {0.25f, {1.25f, 1.25f, 1.25f}}, {0.45f, {1, 1, 1}}},
-                         Interp::Smooth);
+    open.Track("").Scale(
+        {{0, {0.05f, 0.05f, 0.05f}}, {0.25f, {1.25f, 1.25f, 1.25f}}, {0.45f, {1, 1, 1}}},
+        Interp::Smooth);
     open.Track("").Position({{0, at + low}, {0.25f, at + over}, {0.45f, at}}, Interp::Smooth);
     return Controller(idle.Share(), open.Share(), "Idle");
 }
@@ -137,15 +149,19 @@ ItemBonusInformation* Info(GameObject* display, int kind, Vector2 amount) {
     info->indexInfo = kind;
     info->valueItem = amount;
     display->AddComponent<MysteryBoxSpin>()->degreesPerSecond = 50;
+    const Vector3 s = display->transform().localScale();
+    display->transform().SetLocalScale(s * 1.25f);
     return info;
 }
 
 MeshKit Coins() {
     MeshKit k;
     for (int i = 0; i < 6; ++i)
-        k.Cylinder({-0.55f, -0.5f + i * 0.11f, 0.1f}, 0.32f, 0.1f, i % 2 ? kGold : kGoldDark, {}, 24);
+        k.Cylinder({-0.55f, -0.5f + i * 0.11f, 0.1f}, 0.32f, 0.1f, i % 2 ? kGold : kGoldDark, {},
+                   24);
     for (int i = 0; i < 4; ++i)
-        k.Cylinder({0.55f, -0.5f + i * 0.11f, 0.15f}, 0.32f, 0.1f, i % 2 ? kGold : kGoldDark, {}, 24);
+        k.Cylinder({0.55f, -0.5f + i * 0.11f, 0.15f}, 0.32f, 0.1f, i % 2 ? kGold : kGoldDark, {},
+                   24);
     k.Cylinder({0, 0.15f, -0.1f}, 0.62f, 0.14f, kGold, {90, 0, 0}, 32);
     k.Cylinder({0, 0.15f, -0.18f}, 0.46f, 0.02f, kGoldDark, {90, 0, 0}, 32);
     k.Box({0, 0.15f, -0.2f}, {0.14f, 0.5f, 0.02f}, Rgb(255, 236, 140));
@@ -169,7 +185,8 @@ MeshKit Rocket() {
     k.Cylinder({0, 0.18f, -0.27f}, 0.11f, 0.04f, Rgb(80, 180, 255), {90, 0, 0}, 18);
     for (float a : {0.0f, 120.0f, 240.0f}) {
         const float r = a * 3.14159265f / 180;
-        k.Box({std::sin(r) * 0.3f, -0.42f, std::cos(r) * 0.3f}, {0.06f, 0.3f, 0.22f}, Rgb(230, 50, 50), {0, a, 0});
+        k.Box({std::sin(r) * 0.3f, -0.42f, std::cos(r) * 0.3f}, {0.06f, 0.3f, 0.22f},
+              Rgb(230, 50, 50), {0, a, 0});
     }
     k.Cylinder({0, -0.56f, 0}, 0.18f, 0.14f, Rgb(90, 90, 100), {}, 18);
     k.Ball({0, -0.72f, 0}, 0.16f, Rgb(255, 170, 40), {1, 1.4f, 1});
@@ -231,7 +248,8 @@ GameObject* BuildChest(World& w) {
     MeshKit top;
     top.Box({0, 0.16f, -0.5f}, {1.5f, 0.32f, 1.0f}, kWood);
     top.Cylinder({0, 0.3f, -0.5f}, 0.5f, 1.5f, kWood, {0, 0, 90}, 20);
-    for (float x : {-0.5f, 0.5f}) top.Cylinder({x, 0.3f, -0.5f}, 0.53f, 0.16f, kGold, {0, 0, 90}, 20);
+    for (float x : {-0.5f, 0.5f})
+        top.Cylinder({x, 0.3f, -0.5f}, 0.53f, 0.16f, kGold, {0, 0, 90}, 20);
     top.Box({0, 0.1f, -1.01f}, {0.3f, 0.2f, 0.04f}, kGold);
     top.Box({0, 0.86f, -0.5f}, {0.24f, 0.06f, 0.24f}, kPurple);
     top.Attach(w, lid, "LidMesh")->SetLayer(layer);
@@ -244,8 +262,8 @@ GameObject* BuildAura(World& w) {
     GameObject* root = w.CreateTemplate("EffectAura");
     root->transform().SetLocalPosition({0, 0.1f, 1.4f});
     static const std::shared_ptr<Texture> glow = GlowTexture(false), rays = GlowTexture(true);
-    shoplook::AddPicture3D(w, "Glow", &root->transform(), {0, 0, 0}, {4.4f, 4.4f}, glow, {1, 0.8f, 0.35f, 0.9f},
-                           true);
+    shoplook::AddPicture3D(w, "Glow", &root->transform(), {0, 0, 0}, {4.4f, 4.4f}, glow,
+                           {1, 0.8f, 0.35f, 0.9f}, true);
     shoplook::AddPicture3D(w, "Rays", &root->transform(), {0, 0, 0.05f}, {6.5f, 6.5f}, rays,
                            {1, 0.9f, 0.5f, 0.55f}, true);
     root->AddComponent<Animator>()->controller = AuraController();

@@ -21,8 +21,12 @@ namespace {
 
 using shoplook::Colors;
 
-Transform* T(GameObject* o) { return &o->transform(); }
-Transform* T(Component* c) { return &c->transform(); }
+Transform* T(GameObject* o) {
+    return &o->transform();
+}
+Transform* T(Component* c) {
+    return &c->transform();
+}
 
 void SetUpCamera(GameObject* camera) {
     camera->transform().SetLocalPosition({0, 1.1f, -5.6f});
@@ -45,8 +49,8 @@ PageOpenMysteryBox* BuildMysteryBoxPage(MainSceneContext& ctx) {
     SetUpCamera(camera);
     auto* page = camera->AddComponent<PageOpenMysteryBox>();
 
-    shoplook::AddPicture3D(w, "Backdrop", T(container), {0, 1.2f, 8}, {10.5f, 15.5f}, shoplook::StageTexture(0.44f, 0.3f),
-                           {1, 0.9f, 0.8f, 1});
+    shoplook::AddPicture3D(w, "Backdrop", T(container), {0, 1.2f, 8}, {10.5f, 15.5f},
+                           shoplook::StageTexture(0.44f, 0.3f), {1, 0.9f, 0.8f, 1});
     page->mysteryBox = boxmodels::BuildChest(w);
     page->effectAura = boxmodels::BuildAura(w);
     page->effectExplosion = boxmodels::BuildBurst(w);
@@ -60,7 +64,8 @@ PageOpenMysteryBox* BuildMysteryBoxPage(MainSceneContext& ctx) {
 
     // Keys and coins on the top bar, the boxes still to open beside them.
     AddImage(w, "TopShade", canvas, {0, 372}, {480, 80}, board::Panel(), {0, 0, 0.05f, 0.35f});
-    page->textBox = board::AddCounterPill(w, "Boxes", canvas, {-150, 362}, 120, shoplook::ChestIcon());
+    page->textBox =
+        board::AddCounterPill(w, "Boxes", canvas, {-150, 362}, 120, shoplook::ChestIcon());
     page->textCoin = board::AddCounterPill(w, "Coins", canvas, {30, 362}, 176, ctx.icons.coin);
     page->textKey = board::AddCounterPill(w, "Keys", canvas, {180, 362}, 100, ctx.icons.key);
     for (const Ref<Text>& label : {page->textBox, page->textCoin, page->textKey}) {
@@ -69,12 +74,14 @@ PageOpenMysteryBox* BuildMysteryBoxPage(MainSceneContext& ctx) {
     }
 
     // What the box gave, under it.
-    Text* title = AddText(w, "TextTitleItem", canvas, {0, -190}, {440, 60}, "", board::Style(38, Colors().gold));
+    Text* title = AddText(w, "TextTitleItem", canvas, {0, -190}, {440, 60}, "",
+                          board::Style(38, Colors().gold));
     title->bestFit = true;
     title->minSize = 14;
     board::Outline(title, 2.5f);
     page->textTitleItem = title;
-    Text* note = AddText(w, "TextNoteItem", canvas, {0, -248}, {400, 56}, "", board::Style(20, Colors().cream, false));
+    Text* note = AddText(w, "TextNoteItem", canvas, {0, -248}, {400, 56}, "",
+                         board::Style(20, Colors().cream, false));
     note->bestFit = true;
     note->minSize = 11;
     board::Outline(note, 1.2f);

@@ -62,10 +62,18 @@ void ReadSingleUse(Reader& r, const json& doc, ShopCatalogue& out) {
         if (seen[code]) r.Problem(where, "item code " + std::to_string(code) + " is listed twice");
         seen[code] = true;
         switch (code) {
-            case 2: out.priceHoverboard = price; break;
-            case 3: out.priceMysteryBox = price; break;
-            case 4: out.priceHeadStart = price; break;
-            default: out.priceScoreBooster = price; break;
+            case 2:
+                out.priceHoverboard = price;
+                break;
+            case 3:
+                out.priceMysteryBox = price;
+                break;
+            case 4:
+                out.priceHeadStart = price;
+                break;
+            default:
+                out.priceScoreBooster = price;
+                break;
         }
     }
     for (int code = 2; code <= 5; ++code)
@@ -82,12 +90,14 @@ void ReadMysteryBox(Reader& r, const json& doc, ShopCatalogue& out) {
         const int lo = r.Int(list[i], "min", where, 1, kMaxPrice);
         const int hi = r.Int(list[i], "max", where, 1, kMaxPrice);
         if (hi < lo) r.Problem(where, "\"max\" is below \"min\"");
-        if (seen[kind]) r.Problem(where, "reward kind " + std::to_string(kind) + " is listed twice");
+        if (seen[kind])
+            r.Problem(where, "reward kind " + std::to_string(kind) + " is listed twice");
         seen[kind] = true;
         out.boxAmount[kind] = {static_cast<float>(lo), static_cast<float>(hi)};
     }
     for (int kind = 0; kind < 5; ++kind)
-        if (!seen[kind]) r.Problem("mysteryBox", "no amounts for reward kind " + std::to_string(kind));
+        if (!seen[kind])
+            r.Problem("mysteryBox", "no amounts for reward kind " + std::to_string(kind));
 }
 
 void ReadFreeRewards(Reader& r, const json& doc, ShopCatalogue& out) {
@@ -134,11 +144,16 @@ Current& TheCurrent() {
 
 int ShopCatalogue::PriceOf(int itemCode) const {
     switch (itemCode) {
-        case 2: return priceHoverboard;
-        case 3: return priceMysteryBox;
-        case 4: return priceHeadStart;
-        case 5: return priceScoreBooster;
-        default: return 0;
+        case 2:
+            return priceHoverboard;
+        case 3:
+            return priceMysteryBox;
+        case 4:
+            return priceHeadStart;
+        case 5:
+            return priceScoreBooster;
+        default:
+            return 0;
     }
 }
 
@@ -177,7 +192,8 @@ bool LoadShopCatalogue(const std::string& path, ShopCatalogue& out, std::string&
     ReadSales(r, doc, read);
     if (!r.problems.empty()) {
         error.clear();
-        for (size_t i = 0; i < r.problems.size() && i < 20; ++i) error += (i ? "\n" : "") + r.problems[i];
+        for (size_t i = 0; i < r.problems.size() && i < 20; ++i)
+            error += (i ? "\n" : "") + r.problems[i];
         return false;
     }
     out = std::move(read);

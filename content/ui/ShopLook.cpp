@@ -67,7 +67,8 @@ std::shared_ptr<Sprite> ChestIcon() {
         p.RoundedRect(Rect(14, 14, 100, 62), 10, kInk);
         p.RoundedRect(Rect(19, 19, 90, 52), 7, art::VerticalRamp(19, 71, wood, woodLight));
         p.RoundedRect(Rect(10, 68, 108, 40), 16, kInk);
-        p.RoundedRect(Rect(15, 73, 98, 30), 12, art::VerticalRamp(73, 103, woodLight, {222, 150, 80, 255}));
+        p.RoundedRect(Rect(15, 73, 98, 30), 12,
+                      art::VerticalRamp(73, 103, woodLight, {222, 150, 80, 255}));
         for (float x : {30.0f, 90.0f}) {
             p.FillRect(Rect(x - 7, 16, 14, 90), kInk);
             p.FillRect(Rect(x - 4, 19, 8, 84), art::VerticalRamp(19, 103, gold, goldLight));
@@ -101,8 +102,10 @@ std::shared_ptr<Sprite> StageLight() {
 
 void AddBackdrop(World& w, Transform* canvas) {
     AddFullImage(w, "Backdrop", canvas, PageGradient());
-    AddImage(w, "GlowA", canvas, {-170, 240}, {460, 460}, board::Glow(), {0.45f, 0.35f, 1.0f, 0.35f});
-    AddImage(w, "GlowB", canvas, {190, -250}, {540, 540}, board::Glow(), {0.95f, 0.35f, 0.75f, 0.22f});
+    AddImage(w, "GlowA", canvas, {-170, 240}, {460, 460}, board::Glow(),
+             {0.45f, 0.35f, 1.0f, 0.35f});
+    AddImage(w, "GlowB", canvas, {190, -250}, {540, 540}, board::Glow(),
+             {0.95f, 0.35f, 0.75f, 0.22f});
 }
 
 std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
@@ -110,13 +113,15 @@ std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
     {
         Image image(512, 768);
         Painter p(image);
-        p.FillRect(Rect(0, 0, 512, 768), art::VerticalRamp(0, 768, {16, 18, 58, 255}, {80, 40, 124, 255}));
+        p.FillRect(Rect(0, 0, 512, 768),
+                   art::VerticalRamp(0, 768, {16, 18, 58, 255}, {80, 40, 124, 255}));
         const Vector2 c{256, spotY};
         // Soft rays fanning out from behind the model.
         for (int i = 0; i < 14; ++i) {
             const float a = (i / 14.0f) * 2 * 3.14159265f;
             const float b = a + 0.12f;
-            p.Polygon({c, {c.x + std::cos(a) * 700, c.y + std::sin(a) * 700},
+            p.Polygon({c,
+                       {c.x + std::cos(a) * 700, c.y + std::sin(a) * 700},
                        {c.x + std::cos(b) * 700, c.y + std::sin(b) * 700}},
                       art::WithAlpha({255, 255, 255, 255}, 0.05f));
         }
@@ -124,14 +129,16 @@ std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
             for (int x = 0; x < 512; ++x) {
                 const float d = std::hypot((x - c.x) / 300.0f, (y - c.y) / 330.0f);
                 const float glow = std::clamp(1 - d, 0.0f, 1.0f);
-                const float floor = std::clamp(1 - std::hypot((x - 256) / 210.0f, (y - floorY) / 60.0f), 0.0f, 1.0f);
+                const float floor = std::clamp(
+                    1 - std::hypot((x - 256) / 210.0f, (y - floorY) / 60.0f), 0.0f, 1.0f);
                 p.Blend(x, y, {150, 120, 255, 255}, glow * glow * 0.55f);
                 p.Blend(x, y, {120, 220, 255, 255}, floor * 0.6f);
             }
         uint32_t seed = 17;
         for (int i = 0; i < 40; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            const Vector2 at{static_cast<float>(seed % 512), 260.0f + static_cast<float>((seed >> 10) % 500)};
+            const Vector2 at{static_cast<float>(seed % 512),
+                             260.0f + static_cast<float>((seed >> 10) % 500)};
             p.Circle(at, 1.2f + (seed >> 20) % 3, art::WithAlpha(kWhite, 0.35f));
         }
         auto texture = Texture::FromImage(image, true);
@@ -141,7 +148,8 @@ std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
 }
 
 GameObject* AddPicture3D(World& w, const std::string& name, Transform* parent, Vector3 at,
-                         Vector2 size, std::shared_ptr<Texture> texture, Color tint, bool additive) {
+                         Vector2 size, std::shared_ptr<Texture> texture, Color tint,
+                         bool additive) {
     GameObject* go = w.CreateObject(name, parent);
     go->transform().SetLocalPosition(at);
     auto* renderer = go->AddComponent<MeshRenderer>();
@@ -157,7 +165,8 @@ GameObject* AddPicture3D(World& w, const std::string& name, Transform* parent, V
 TopBar AddTopBar(World& w, Transform* canvas, const art::GameIcons& icons) {
     TopBar bar;
     AddImage(w, "TopShade", canvas, {0, 372}, {480, 80}, board::Panel(), {0, 0, 0.05f, 0.35f});
-    bar.home = mainui::AddRoundButton(w, "ButtonHome", canvas, {-194, 362}, 58, Colors().blue, icons::Home());
+    bar.home = mainui::AddRoundButton(w, "ButtonHome", canvas, {-194, 362}, 58, Colors().blue,
+                                      icons::Home());
     bar.coins = board::AddCounterPill(w, "Coins", canvas, {14, 362}, 176, icons.coin);
     bar.coins->fontSize = 24;
     board::Outline(bar.coins, 1.5f);
@@ -170,7 +179,8 @@ TopBar AddTopBar(World& w, Transform* canvas, const art::GameIcons& icons) {
 BottomBar AddBottomBar(World& w, Transform* canvas) {
     BottomBar bar;
     const Palette& c = Colors();
-    bar.rank = mainui::AddRoundButton(w, "ButtonRank", canvas, {-176, -350}, 76, c.orange, icons::Trophy());
+    bar.rank = mainui::AddRoundButton(w, "ButtonRank", canvas, {-176, -350}, 76, c.orange,
+                                      icons::Trophy());
     bar.play = board::AddButton(w, "ButtonPlay", canvas, {54, -350}, {300, 76}, c.green, "", 36);
     bar.playLabel = bar.play->gameObject()->GetComponentInChildren<Text>(true);
     AddImage(w, "Glyph", &bar.play->transform(), {-118, 0}, {40, 40}, icons::Play());
@@ -179,7 +189,8 @@ BottomBar AddBottomBar(World& w, Transform* canvas) {
 }
 
 Text* AddBestScore(World& w, Transform* parent, Vector2 at) {
-    UIImage* pill = AddImage(w, "BestScore", parent, at, {190, 40}, board::Pill(), {0, 0, 0, 0.35f});
+    UIImage* pill =
+        AddImage(w, "BestScore", parent, at, {190, 40}, board::Pill(), {0, 0, 0, 0.35f});
     AddImage(w, "Trophy", &pill->transform(), {-72, 0}, {34, 34}, icons::Trophy(), Colors().gold);
     Text* best = AddText(w, "TextHighScore", &pill->transform(), {14, 0}, {140, 36}, "0",
                          board::Style(24, Colors().gold, true, TextAnchor::MiddleCenter));
@@ -211,7 +222,8 @@ Button* AddPriceButton(World& w, Transform* parent, const std::string& name, Vec
     lip->raycastTarget = true;
     auto* button = lip->gameObject()->AddComponent<Button>();
     button->targetGraphic = lip;
-    UIImage* face = AddImage(w, "Face", &lip->transform(), {0, 3}, {size.x, size.y - 5}, board::Pill(), c.green);
+    UIImage* face = AddImage(w, "Face", &lip->transform(), {0, 3}, {size.x, size.y - 5},
+                             board::Pill(), c.green);
     Transform* f = &face->transform();
     const bool twoLines = label != nullptr;
     if (twoLines) {
@@ -225,8 +237,9 @@ Button* AddPriceButton(World& w, Transform* parent, const std::string& name, Vec
     const float y = twoLines ? -size.y * 0.17f : 0;
     const float iconSize = twoLines ? size.y * 0.4f : size.y * 0.55f;
     AddImage(w, "Coin", f, {-size.x * 0.5f + iconSize * 0.5f + 10, y}, {iconSize, iconSize}, coin);
-    Text* value = AddText(w, "TextCost", f, {iconSize * 0.5f + 2, y}, {size.x - iconSize - 24, size.y * 0.5f},
-                          "0", board::Style(twoLines ? 19 : 24));
+    Text* value =
+        AddText(w, "TextCost", f, {iconSize * 0.5f + 2, y}, {size.x - iconSize - 24, size.y * 0.5f},
+                "0", board::Style(twoLines ? 19 : 24));
     value->bestFit = true;
     value->minSize = 10;
     board::Outline(value, 1.5f);

@@ -59,8 +59,8 @@ void AddBackdrop(World& w, Transform* canvas);
 std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight);
 // An unlit, unfogged picture facing the camera, size world units, under parent.
 GameObject* AddPicture3D(World& w, const std::string& name, Transform* parent, Vector3 at,
-                         Vector2 size, std::shared_ptr<Texture> texture, Color tint = Color::white(),
-                         bool additive = false);
+                         Vector2 size, std::shared_ptr<Texture> texture,
+                         Color tint = Color::white(), bool additive = false);
 
 struct TopBar {
     Button* home = nullptr;

@@ -39,8 +39,12 @@ constexpr Vector2 kBuySize{132, 66};
 // list up as it opens, so its description is not hidden under the card's edge.
 constexpr float kPullUpBelow = 250;
 
-Transform* T(GameObject* o) { return &o->transform(); }
-Transform* T(Component* c) { return &c->transform(); }
+Transform* T(GameObject* o) {
+    return &o->transform();
+}
+Transform* T(Component* c) {
+    return &c->transform();
+}
 
 struct List {
     ScrollRect* scroll = nullptr;
@@ -89,7 +93,8 @@ Row AddRow(World& w, List& list, const std::string& name, float height, float op
            const std::shared_ptr<Sprite>& icon) {
     const shoplook::Palette& c = Colors();
     Row row;
-    UIImage* back = AddImage(w, name, T(list.content), {0, 0}, {kRowWidth, height}, board::Panel(), c.row);
+    UIImage* back =
+        AddImage(w, name, T(list.content), {0, 0}, {kRowWidth, height}, board::Panel(), c.row);
     row.root = back->gameObject();
     row.root->AddComponent<LayoutElement>()->preferredHeight = height;
     row.root->AddComponent<RectMask2D>();
@@ -103,7 +108,8 @@ Row AddRow(World& w, List& list, const std::string& name, float height, float op
     top->anchoredPosition = {0, 0};
     row.elements = T(top);
 
-    AddImage(w, "IconBack", row.elements, {-172, 0}, {78, 78}, board::Disc(), {0.05f, 0.05f, 0.2f, 0.45f});
+    AddImage(w, "IconBack", row.elements, {-172, 0}, {78, 78}, board::Disc(),
+             {0.05f, 0.05f, 0.2f, 0.45f});
     AddImage(w, "Icon", row.elements, {-172, 0}, {66, 66}, icon)->preserveAspect = true;
     row.title = AddText(w, "Title", row.elements, {-30, 18}, {196, 32}, "",
                         board::Style(21, Color::white(), true, TextAnchor::MiddleLeft));
@@ -113,14 +119,17 @@ Row AddRow(World& w, List& list, const std::string& name, float height, float op
     board::Outline(row.title, 1.5f);
 
     // The row opens from a press on its left part; the arrow tells it can.
-    UIImage* press = AddImage(w, "ButDown", row.elements, {-76, 0}, {280, height - 8}, nullptr, {1, 1, 1, 0});
+    UIImage* press =
+        AddImage(w, "ButDown", row.elements, {-76, 0}, {280, height - 8}, nullptr, {1, 1, 1, 0});
     press->raycastTarget = true;
     auto* pressButton = press->gameObject()->AddComponent<Button>();
     pressButton->targetGraphic = press;
     pressButton->pressedColor = Color::white();
     // At the foot of the icon: a small disc with a down arrow.
-    UIImage* hint = AddImage(w, "Hint", T(press), {-72, -28}, {26, 26}, board::Disc(), {0.1f, 0.1f, 0.3f, 0.9f});
-    UIImage* arrow = AddImage(w, "Arrow", T(hint), {0, 0}, {18, 18}, icons::Arrow(), {1, 1, 1, 0.9f});
+    UIImage* hint = AddImage(w, "Hint", T(press), {-72, -28}, {26, 26}, board::Disc(),
+                             {0.1f, 0.1f, 0.3f, 0.9f});
+    UIImage* arrow =
+        AddImage(w, "Arrow", T(hint), {0, 0}, {18, 18}, icons::Arrow(), {1, 1, 1, 0.9f});
     arrow->transform().SetLocalEulerAngles({0, 0, 90});
     auto* expander = press->gameObject()->AddComponent<ButtonDownItem>();
     expander->minHeightItem = height;
@@ -131,14 +140,16 @@ Row AddRow(World& w, List& list, const std::string& name, float height, float op
     list.expanders.push_back(expander);
     OnClick(pressButton, expander, &ButtonDownItem::ButtonClick);
 
-    RectTransform* fold = CreateUIRect(w, "Detail", T(back), {0, 0}, {kRowWidth - 40, openHeight - height - 8});
+    RectTransform* fold =
+        CreateUIRect(w, "Detail", T(back), {0, 0}, {kRowWidth - 40, openHeight - height - 8});
     fold->anchorMin = fold->anchorMax = {0.5f, 1};
     fold->pivot = {0.5f, 1};
     fold->anchoredPosition = {0, -height};
-    AddImage(w, "Line", T(fold), {0, (openHeight - height - 8) * 0.5f - 1}, {kRowWidth - 60, 2}, nullptr,
-             {1, 1, 1, 0.18f});
-    row.detail = AddText(w, "TextDetail", T(fold), {0, 0}, {kRowWidth - 40, openHeight - height - 8}, "",
-                         board::Style(16, Colors().cream, false));
+    AddImage(w, "Line", T(fold), {0, (openHeight - height - 8) * 0.5f - 1}, {kRowWidth - 60, 2},
+             nullptr, {1, 1, 1, 0.18f});
+    row.detail =
+        AddText(w, "TextDetail", T(fold), {0, 0}, {kRowWidth - 40, openHeight - height - 8}, "",
+                board::Style(16, Colors().cream, false));
     row.detail->bestFit = true;
     row.detail->minSize = 10;
     return row;
@@ -157,7 +168,7 @@ Text* AddNote(World& w, const Row& row) {
     return note;
 }
 
-struct ItemSpec {
+struct ItemRow {
     int code;
     std::shared_ptr<Sprite> icon;
     Ref<Text>* title;
@@ -172,30 +183,32 @@ void BuildItems(World& w, PageShopItems& page, Transform* panel, const art::Game
     board::Outline(single, 1.2f);
     page.textSingleUse = single;
     List list = AddList(w, panel, {0, -26}, {kCardWidth - 12, 440});
-    const ItemSpec items[] = {
-        {2, icons.bonus.size() > 2 ? icons.bonus[2] : nullptr, &page.textHoverboard, &page.textHoverboardNote},
+    const ItemRow items[] = {
+        {2, icons.bonus.size() > 2 ? icons.bonus[2] : nullptr, &page.textHoverboard,
+         &page.textHoverboardNote},
         {3, shoplook::ChestIcon(), &page.textChestBox, &page.textChestBoxNote},
         {4, icons.headStart, &page.textHeadStart, &page.textHeadStartNote},
         {5, icons.scoreBooster, &page.textScoreBooster, &page.textScoreBoosterNote},
     };
-    for (const ItemSpec& spec : items) {
-        Row row = AddRow(w, list, "Item" + std::to_string(spec.code), kItemRow, kItemRowOpen, spec.icon);
-        *spec.title = row.title;
-        *spec.detail = row.detail;
+    for (const ItemRow& entry : items) {
+        Row row = AddRow(w, list, "Item" + std::to_string(entry.code), kItemRow, kItemRowOpen,
+                         entry.icon);
+        *entry.title = row.title;
+        *entry.detail = row.detail;
         Text* note = AddNote(w, row);
         auto* total = row.root->AddComponent<BuyItemController>();
-        total->codeItem = spec.code;
+        total->codeItem = entry.code;
         total->textTotal = note;
         page.listSingleItems.emplace_back(row.root);
 
         Text* price = nullptr;
         Text* label = nullptr;
-        Button* buy = shoplook::AddPriceButton(w, row.elements, "ButtonBuy", {148, 0}, kBuySize, icons.coin,
-                                               &price, &label);
-        price->text = std::to_string(catalogue.PriceOf(spec.code));
+        Button* buy = shoplook::AddPriceButton(w, row.elements, "ButtonBuy", {148, 0}, kBuySize,
+                                               icons.coin, &price, &label);
+        price->text = std::to_string(catalogue.PriceOf(entry.code));
         page.textBuy.emplace_back(label);
         auto* buyItem = buy->gameObject()->AddComponent<ButtonBuyItem>();
-        buyItem->codeItem = spec.code;
+        buyItem->codeItem = entry.code;
         buyItem->textCost = price;
         buyItem->textNote = note;
         buyItem->textCoin = coins;
@@ -250,11 +263,11 @@ void BuildUpgrades(World& w, PageShopItems& page, Transform* panel, const art::G
         {4, item(5), &page.textHoverbike, &page.textHoverbikeNote},
         {5, item(0), &page.textHoverboardU, &page.textHoverboardUNote},
     };
-    for (const auto& spec : upgrades) {
-        Row row = AddRow(w, list, "Upgrade" + std::to_string(spec.code), kUpgradeRow, kUpgradeRowOpen,
-                         spec.icon);
-        *spec.title = row.title;
-        *spec.detail = row.detail;
+    for (const auto& entry : upgrades) {
+        Row row = AddRow(w, list, "Upgrade" + std::to_string(entry.code), kUpgradeRow,
+                         kUpgradeRowOpen, entry.icon);
+        *entry.title = row.title;
+        *entry.detail = row.detail;
         UIImage* fill = nullptr;
         GameObject* bar = AddLevelBar(w, row.elements, {-30, -18}, {196, 20}, &fill);
         bar->transform().SetSiblingIndex(row.elements->Find("ButDown")->GetSiblingIndex());
@@ -264,16 +277,16 @@ void BuildUpgrades(World& w, PageShopItems& page, Transform* panel, const art::G
 
         Text* price = nullptr;
         Text* label = nullptr;
-        Button* buy = shoplook::AddPriceButton(w, row.elements, "ButtonBuy", {148, 0}, kBuySize, icons.coin,
-                                               &price, &label);
+        Button* buy = shoplook::AddPriceButton(w, row.elements, "ButtonBuy", {148, 0}, kBuySize,
+                                               icons.coin, &price, &label);
         page.textBuy.emplace_back(label);
         auto* upgrade = row.root->AddComponent<UpgradesController>();
-        upgrade->codeItem = spec.code;
+        upgrade->codeItem = entry.code;
         upgrade->progressBox = fill;
         upgrade->textCost = price;
         upgrade->textNote = note;
         auto* buyLevel = buy->gameObject()->AddComponent<ButtonUpgradesItem>();
-        buyLevel->codeItem = spec.code;
+        buyLevel->codeItem = entry.code;
         buyLevel->progressBox = bar;
         buyLevel->textCost = price;
         buyLevel->textNote = note;
@@ -287,7 +300,8 @@ void BuildUpgrades(World& w, PageShopItems& page, Transform* panel, const art::G
 // A panel of the card: its heading and its content.
 GameObject* AddPanel(World& w, Transform* card, const std::string& name, Ref<Text>& heading) {
     RectTransform* panel = CreateUIStretch(w, name, card);
-    Text* title = AddText(w, "Heading", T(panel), {0, 236}, {400, 40}, "", board::Style(26, Color::white()));
+    Text* title =
+        AddText(w, "Heading", T(panel), {0, 236}, {400, 40}, "", board::Style(26, Color::white()));
     title->bestFit = true;
     title->minSize = 12;
     board::Outline(title, 2);
@@ -311,7 +325,8 @@ PageShopItems* BuildShopPage(MainSceneContext& ctx) {
     OnClick(top.home, page, &PageShopItems::ButtonGoHomeClick);
     page->textHighScore = shoplook::AddBestScore(w, canvas, {0, 312});
 
-    UIImage* card = AddImage(w, "Card", canvas, {0, -35}, {kCardWidth, kCardHeight}, board::Panel(), Colors().card);
+    UIImage* card = AddImage(w, "Card", canvas, {0, -35}, {kCardWidth, kCardHeight}, board::Panel(),
+                             Colors().card);
     AddImage(w, "Edge", T(card), {0, 0}, {kCardWidth + 4, kCardHeight + 4}, board::Panel(),
              {0.42f, 0.5f, 0.95f, 0.35f})
         ->transform()
@@ -329,7 +344,8 @@ PageShopItems* BuildShopPage(MainSceneContext& ctx) {
     Text* buyLabel = nullptr;
     Text* upgradeLabel = nullptr;
     UIImage* buyTab = shoplook::AddTab(w, T(tabs), "TabBuyItem", {-114, 0}, {220, 52}, &buyLabel);
-    UIImage* upgradeTab = shoplook::AddTab(w, T(tabs), "TabUpgrades", {114, 0}, {220, 52}, &upgradeLabel);
+    UIImage* upgradeTab =
+        shoplook::AddTab(w, T(tabs), "TabUpgrades", {114, 0}, {220, 52}, &upgradeLabel);
     page->textBuyItemA = buyLabel;
     page->textUpgradeA = upgradeLabel;
     OnClick(buyTab->GetComponent<Button>(), page, &PageShopItems::ButtonBuyItemClick);

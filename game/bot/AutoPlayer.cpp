@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/bot/ScreenButtons.h"
 #include "game/hero/HeroController.h"
+#include "game/services/HouseAds.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/ui/ButtonItemBuy.h"
@@ -33,7 +39,15 @@ bool Tracing() {
     return on;
 }
 
-bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
+// Taken as the program starts, for the start-up times in the trace.
+const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+double SinceLaunch() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kLaunch).count();
+}
+
+bool Shown(const Ref<GameObject>& obj) {
+    return obj && obj->activeInHierarchy();
+}
 
 bool Running(StatusGame s) {
     return s == StatusGame::play || s == StatusGame::bonusEffect || s == StatusGame::flyScene;
@@ -53,7 +67,8 @@ GameObject* HeadStartButton() {
     if (!contain || !contain->activeInHierarchy()) return nullptr;
     for (Transform* child : contain->transform().children()) {
         const auto* buy = child->gameObject()->GetComponent<ButtonItemBuy>();
-        if (buy && buy->codeItem == ButtonItemBuy::kHeadStart && child->gameObject()->activeInHierarchy())
+        if (buy && buy->codeItem == ButtonItemBuy::kHeadStart &&
+            child->gameObject()->activeInHierarchy())
             return child->gameObject();
     }
     return nullptr;
@@ -61,11 +76,11 @@ GameObject* HeadStartButton() {
 
 // The main page's dialogs, in the order the page tests them.
 constexpr std::array<Ref<GameObject> PageMainGame::*, 18> kDialogs{
-    &PageMainGame::mesSetting,    &PageMainGame::mesPauseGame,     &PageMainGame::mesSaveMeBox,
-    &PageMainGame::mesNotEnoughKey, &PageMainGame::getSkisBox,     &PageMainGame::getKeysBox,
-    &PageMainGame::missionsBox,   &PageMainGame::challengeBox,     &PageMainGame::listLanguageBox,
-    &PageMainGame::mesCountTime,  &PageMainGame::rateBox,          &PageMainGame::shareFBBox,
-    &PageMainGame::inviteFBBox,   &PageMainGame::networkBox,       &PageMainGame::roomBox,
+    &PageMainGame::mesSetting,       &PageMainGame::mesPauseGame,  &PageMainGame::mesSaveMeBox,
+    &PageMainGame::mesNotEnoughKey,  &PageMainGame::getSkisBox,    &PageMainGame::getKeysBox,
+    &PageMainGame::missionsBox,      &PageMainGame::challengeBox,  &PageMainGame::listLanguageBox,
+    &PageMainGame::mesCountTime,     &PageMainGame::rateBox,       &PageMainGame::shareFBBox,
+    &PageMainGame::inviteFBBox,      &PageMainGame::networkBox,    &PageMainGame::roomBox,
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox, &PageMainGame::resultOnlineBox,
 };
 
@@ -94,9 +109,7 @@ void AutoPlayer::Update() {
         backKeyDown_ = false;
     }
 
-    PageMainGame* page = World::Current() && World::Current()->activeScene() == "MainGame"
-                             ? PageMainGame::Find()
-                             : nullptr;
+    PageMainGame* page = Page();
     GameObject* dialog = nullptr;
     const Screen screen = page ? Look(*page, dialog) : Screen::none;
     if (screen != screen_ || dialog != dialog_) {
@@ -106,9 +119,9 @@ void AutoPlayer::Update() {
         }
         if (screen == Screen::menu || screen == Screen::results) runPrepared_ = false;
         if (Tracing())
-            std::fprintf(stderr, "bot %.2f screen %d dialog %s status %d\n", now,
-                         static_cast<int>(screen), dialog ? dialog->name().c_str() : "-",
-                         static_cast<int>(Modules::statusGame));
+            std::fprintf(stderr, "bot %.2f screen %d dialog %s status %d (%.2f s after launch)\n",
+                         now, static_cast<int>(screen), dialog ? dialog->name().c_str() : "-",
+                         static_cast<int>(Modules::statusGame), SinceLaunch());
         screen_ = screen;
         dialog_ = dialog;
         since_ = now;
@@ -138,8 +151,11 @@ void AutoPlayer::Update() {
             break;
         case Screen::otherPage:
             UsePage(Shown(Modules::containShopItem) ? Modules::containShopItem.get()
-                                                     : Modules::containHeroConstruct.get(),
+                                                    : Modules::containHeroConstruct.get(),
                     now);
+            break;
+        case Screen::advert:
+            UseAdvert(now);
             break;
         case Screen::crash:
         case Screen::none:
@@ -148,7 +164,18 @@ void AutoPlayer::Update() {
     touch_.Frame(*input);
 }
 
+// Looked up once per scene: the search walks every object in the world.
+PageMainGame* AutoPlayer::Page() {
+    if (!page_) {
+        const World* world = World::Current();
+        if (!world || world->activeScene() != "MainGame") return nullptr;
+        page_ = PageMainGame::Find();
+    }
+    return page_.get();
+}
+
 AutoPlayer::Screen AutoPlayer::Look(PageMainGame& page, GameObject*& dialog) const {
+    if (houseads::HouseAds::screen().showing != houseads::Showing::none) return Screen::advert;
     for (auto member : kDialogs) {
         const Ref<GameObject>& box = page.*member;
         if (Shown(box)) {
@@ -198,9 +225,10 @@ void AutoPlayer::PlayRun(PageMainGame& page, float now) {
     const BotMove move = planner_.Decide(view_, sense, delay_, reactionMax);
     if (move == BotMove::none) return;
     if (Tracing()) {
-        std::fprintf(stderr, "bot %.2f decide %d feet %.2f ground %.2f hero (%.2f %.2f) lane %d "
-                     "scores %.2f %.2f %.2f\n", now,
-                     static_cast<int>(move), view_.heroFeet(), view_.ground(),
+        std::fprintf(stderr,
+                     "bot %.2f decide %d feet %.2f ground %.2f hero (%.2f %.2f) lane %d "
+                     "scores %.2f %.2f %.2f\n",
+                     now, static_cast<int>(move), view_.heroFeet(), view_.ground(),
                      hero->transform().position().x, hero->transform().position().y, sense.lane,
                      planner_.score[0], planner_.score[1], planner_.score[2]);
         for (int l = -1; l <= 1; ++l) {
@@ -334,7 +362,9 @@ bool AutoPlayer::TapObject(GameObject* target, float now) {
     const std::optional<Vector2> at = bot::TapPoint(target);
     if (!at) return false;
     touch_.Tap(*at);
-    if (Tracing()) std::fprintf(stderr, "bot %.2f tap %s\n", now, target->name().c_str());
+    if (Tracing())
+        std::fprintf(stderr, "bot %.2f tap %s (%.2f s after launch)\n", now, target->name().c_str(),
+                     SinceLaunch());
     nextTouch_ = now + kRetryTap;
     return true;
 }
@@ -342,6 +372,18 @@ bool AutoPlayer::TapObject(GameObject* target, float now) {
 bool AutoPlayer::TapFirst(GameObject* root, std::initializer_list<const char*> names, float now) {
     for (const char* name : names)
         if (TapObject(bot::FindShown(root, name), now)) return true;
+    if (Tracing()) {
+        for (const char* name : names) {
+            GameObject* target = bot::FindShown(root, name);
+            if (!target) continue;
+            const RectTransform* rect = target->GetComponent<RectTransform>();
+            const Rect r = rect ? rect->ScreenRect() : Rect{};
+            const UISystem* ui = UISystem::Current();
+            GameObject* hit = ui ? ui->Raycast(r.center()) : nullptr;
+            std::fprintf(stderr, "bot %.2f cannot tap %s rect (%.0f %.0f %.0f %.0f) hit %s\n", now,
+                         name, r.x, r.y, r.width, r.height, hit ? hit->name().c_str() : "-");
+        }
+    }
     return false;
 }
 
@@ -358,7 +400,8 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
     if (now < since_ + dwell_ * 0.6f || now < nextTouch_ || touch_.busy()) return;
     if (dialog == page.mesSaveMeBox.get()) {
         // Keys buy a second chance; without enough of them the offer runs out by itself.
-        if (Modules::totalKey >= MessageSaveMe::CostReborn()) TapFirst(dialog, {"ButtonSaveMe"}, now);
+        if (Modules::totalKey >= MessageSaveMe::CostReborn())
+            TapFirst(dialog, {"ButtonSaveMe"}, now);
         return;
     }
     if (dialog == page.mesCountTime.get()) return;  // the count-down after a pause
@@ -390,16 +433,47 @@ void AutoPlayer::UsePage(GameObject* container, float now) {
         tapped = choseHome_ ? TapFirst(container, {"ButtonHome", "ButtonPlay"}, now)
                             : TapFirst(container, {"ButtonPlay", "ButtonHome"}, now);
     } else if (container == Modules::containOpenBox.get()) {
-        // Open what is offered, then move on.
-        tapped = TapFirst(container,
-                          {"ButtonOpen", "ButtonOpenBox", "TapToOpen", "TapToContinue",
-                           "ButtonContinue", "ButtonNext", "ButtonClose", "ButtonHome",
-                           "ButtonPlay"},
-                          now);
+        // Each tap opens the next box, the last one moves on.
+        tapped =
+            TapFirst(container, {"TapScene", "TapToContinue", "ButtonNext", "ButtonHome"}, now);
     } else {
         tapped = TapFirst(container, {"ButtonHome", "ButtonClose", "ButtonBack"}, now);
     }
+    if (!tapped) tapped = TapAnyOnward(container, now);
     if (!tapped && now > since_ + kStuckAfter * 0.5f) PressBack(now);
+}
+
+void AutoPlayer::UseAdvert(float now) {
+    const houseads::Screen ad = houseads::HouseAds::screen();
+    // A poster is closed as soon as it lets you; a video is watched to its end.
+    if (!ad.canClose || now < nextTouch_ || touch_.busy()) return;
+    World* world = World::Current();
+    GameObject* panel = world ? world->Find(ad.showing == houseads::Showing::video ? "RewardedVideo"
+                                                                                   : "Interstitial")
+                              : nullptr;
+    if (!TapFirst(panel, {"ButtonClose", "ButtonSkip"}, now) && now > since_ + kStuckAfter)
+        PressBack(now);
+}
+
+bool AutoPlayer::TapAnyOnward(GameObject* root, float now) {
+    static constexpr std::array<std::string_view, 6> kOnward{"Play", "Home",  "Continue",
+                                                             "Next", "Close", "Tap"};
+    static constexpr std::array<std::string_view, 9> kNever{
+        "Quit", "Privacy", "Rate", "Share", "Login", "Invite", "Buy", "Shop", "Video"};
+    if (!root) return false;
+    std::vector<Button*> buttons;
+    root->GetComponentsInChildren<Button>(buttons);
+    for (std::string_view word : kOnward) {
+        for (Button* b : buttons) {
+            const std::string& name = b->gameObject()->name();
+            if (name.find(word) == std::string::npos) continue;
+            bool never = false;
+            for (std::string_view bad : kNever)
+                never = never || name.find(bad) != std::string::npos;
+            if (!never && TapObject(b->gameObject(), now)) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace qv

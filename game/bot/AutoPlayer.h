@@ -28,7 +28,7 @@ public:
     float reactionMin = 0.15f;
     float reactionMax = 0.3f;
     // Now and then a player glances away (at the coins, the score) and reacts late.
-    float lapseChance = 0.04f;
+    float lapseChance = 0.05f;
     float lapseMin = 0.6f;
     float lapseMax = 1.4f;
     // How often a run starts with a head start or a hoverboard, when the player has one.
@@ -57,6 +57,7 @@ public:
         openBox,    // the mystery-box page
         results,    // the leaderboard page
         otherPage,  // shop or character page
+        advert,     // a full-screen advertisement over everything
     };
     Screen screen() const { return screen_; }
 
@@ -68,6 +69,10 @@ private:
     void UseDialog(PageMainGame& page, GameObject* dialog, float now);
     void UsePage(GameObject* container, float now);
     void UseMenu(PageMainGame& page, float now);
+    void UseAdvert(float now);
+    // Any button under root that a careful player presses to move on, never one that
+    // leaves the game, spends, opens a browser or a dialog of its own.
+    bool TapAnyOnward(GameObject* root, float now);
     // Taps the first named button that can be pressed; false when none can.
     bool TapFirst(GameObject* root, std::initializer_list<const char*> names, float now);
     bool TapObject(GameObject* target, float now);
@@ -78,6 +83,9 @@ private:
     float Between(float lo, float hi) { return lo + (hi - lo) * rng_.Unit(); }
     bool Chance(float p) { return rng_.Unit() < p; }
 
+    PageMainGame* Page();
+
+    Ref<PageMainGame> page_;
     Rng rng_{1};
     bool pinnedClock_ = false;
     TouchPad touch_;

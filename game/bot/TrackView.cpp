@@ -21,7 +21,9 @@ constexpr float kHeroHalfDepth = 0.45f;
 constexpr float kHeroHalfWidth = 0.45f;
 constexpr float kNever = 1e9f;
 
-bool Flying() { return Modules::useRocket || Modules::useCable || Modules::useJumper; }
+bool Flying() {
+    return Modules::useRocket || Modules::useCable || Modules::useJumper;
+}
 
 bool Collectable(TypeItems t) {
     switch (t) {
@@ -34,7 +36,9 @@ bool Collectable(TypeItems t) {
     }
 }
 
-float ArrivalTime(float z, float speed) { return speed > 0.1f ? z / speed : kNever; }
+float ArrivalTime(float z, float speed) {
+    return speed > 0.1f ? z / speed : kNever;
+}
 
 }  // namespace
 
@@ -114,9 +118,6 @@ bool TrackView::Scan(const TerrainController& track, const HeroController& hero)
                 continue;
             }
             const float v = ClosingSpeed(part);
-            if (getenv("QV_BOT_BODIES") && mn.z < 40)
-                fprintf(stderr, "  body %s x[%.2f %.2f] y[%.2f %.2f] z[%.2f %.2f]\n",
-                        c->gameObject()->name().c_str(), mn.x, mx.x, mn.y, mx.y, mn.z, mx.z);
             for (int lane = -1; lane <= 1; ++lane) {
                 const float x = lane * kLaneWidth;
                 if (mn.x >= x + kHeroHalfWidth || mx.x <= x - kHeroHalfWidth) continue;
@@ -135,8 +136,10 @@ bool TrackView::Scan(const TerrainController& track, const HeroController& hero)
             under = std::max(under, body.top);
     const bool grounded = hero.doneJumpHero && !hero.checkFalling && !flying;
     if (grounded && under < ground_ + 0.5f && p.y < ground_ + 2) ground_ = p.y;
-    if (flying) heroFeet_ = p.y;
-    else heroFeet_ = std::max(ground_, under);
+    if (flying)
+        heroFeet_ = p.y;
+    else
+        heroFeet_ = std::max(ground_, under);
 
     std::sort(bodies_.begin(), bodies_.end(),
               [](const Body& a, const Body& b) { return a.zmin < b.zmin; });
@@ -172,8 +175,10 @@ void TrackView::Classify(int lane, std::vector<Body>& bodies) {
         }
         if (b.bottom >= surface + kStandHeight + 0.1f) continue;
         HazardKind kind = HazardKind::block;
-        if (b.bottom >= surface + kRollHeight + 0.1f) kind = HazardKind::roll;
-        else if (b.top <= surface + 1.6f && b.zmax - b.zmin <= 3) kind = HazardKind::jump;
+        if (b.bottom >= surface + kRollHeight + 0.1f)
+            kind = HazardKind::roll;
+        else if (b.top <= surface + 1.6f && b.zmax - b.zmin <= 3)
+            kind = HazardKind::jump;
         view.hazards.push_back({t0, t1, b.bottom, b.top, kind});
     }
     std::sort(view.hazards.begin(), view.hazards.end(),

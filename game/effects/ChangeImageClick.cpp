@@ -31,7 +31,8 @@ void ChangeImageClick::RegisterMethods(MethodRegistry<ChangeImageClick>& r) {
 }
 
 void ChangeImageClick::ButtonClick(const std::string& nameFunction) {
-    if (Camera* camera = Camera::main()) camera->gameObject()->SendMessage(nameFunction, codeObject);
+    if (Camera* camera = Camera::main())
+        camera->gameObject()->SendMessage(nameFunction, codeObject);
     OpenImageFront();
 }
 

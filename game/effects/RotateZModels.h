@@ -18,7 +18,8 @@ public:
         v("speedRotate", speedRotate)("startStatus", startStatus)("originAngle", originAngle);
     }
     static void RegisterMethods(MethodRegistry<RotateZModels>& r) {
-        r.Add("StartRotate", &RotateZModels::StartRotate).Add("StopRotate", &RotateZModels::StopRotate);
+        r.Add("StartRotate", &RotateZModels::StartRotate)
+            .Add("StopRotate", &RotateZModels::StopRotate);
     }
 
     void FixedUpdate() override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Layers.h"
@@ -27,6 +28,14 @@ enum IconItem { kIconSkis = 0, kIconPower, kIconMagnet, kIconRocket, kIconXPoint
 std::shared_ptr<Sprite> Icon(int index) {
     const auto& icons = Modules::listIconItem;
     return index >= 0 && index < static_cast<int>(icons.size()) ? icons[index] : nullptr;
+}
+
+// A system plays and stops together with the systems under it.
+void PlayWithChildren(ParticleSystem* system, bool play) {
+    if (!system) return;
+    std::vector<ParticleSystem*> systems;
+    system->gameObject()->GetComponentsInChildren<ParticleSystem>(systems, true);
+    for (ParticleSystem* s : systems) play ? s->Play() : s->Stop();
 }
 
 void SetGuideText(const TextTable& table) {
@@ -116,7 +125,7 @@ void HeroController::SetLaneFollowItem(float pointItems) {
 
 void HeroController::CreateEffectItemFly(float speedMore) {
     Modules::speedAddMoreUse = Modules::speedAddUseRocket * speedMore;
-    if (ParticleSystem* lines = Modules::parSpeedFly.get()) lines->Play();
+    PlayWithChildren(Modules::parSpeedFly.get(), true);
     // A wider hit volume so sky coins in the lane are not missed.
     if (GameObject* hit = myCollider.get()) {
         Transform& t = hit->transform();
@@ -127,7 +136,7 @@ void HeroController::CreateEffectItemFly(float speedMore) {
 
 void HeroController::RemoveEffectItemFly() {
     Modules::speedAddMoreUse = 1;
-    if (ParticleSystem* lines = Modules::parSpeedFly.get()) lines->Stop();
+    PlayWithChildren(Modules::parSpeedFly.get(), false);
     if (GameObject* hit = myCollider.get()) {
         Transform& t = hit->transform();
         const Vector3 s = t.localScale();

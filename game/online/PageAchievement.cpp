@@ -1,5 +1,7 @@
 #include "game/online/PageAchievement.h"
 
+#include "game/ui/PageMainGame.h"
+
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -424,12 +426,21 @@ void PageAchievement::ButtonTopMultiplayerClick() {
 
 // --- leaving ---
 
+namespace {
+// The main page's controller sits on a child of "CamContent" (its camera).
+GameObject* MainPageObject() {
+    GameObject* content = page::PageObject(Modules::containMainGame, "CamContent");
+    PageMainGame* page = content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr;
+    return page ? page->gameObject() : content;
+}
+}  // namespace
+
 void PageAchievement::ButtonPlayClick() {
     Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
     Modules::autoTapPlay = true;
     page::SetShown(Modules::containMainGame, true);
     page::SetShown(Modules::containAchievement, false);
-    if (GameObject* mainPage = page::PageObject(Modules::containMainGame, "CamContent"))
+    if (GameObject* mainPage = MainPageObject())
         mainPage->SendMessage(Modules::statusGame == StatusGame::over ? "ResetGame"
                                                                       : "CheckTapNow");
 }
@@ -439,8 +450,7 @@ void PageAchievement::ButtonGoHomeClick() {
     page::SetShown(Modules::containMainGame, true);
     page::SetShown(Modules::containAchievement, false);
     if (Modules::statusGame == StatusGame::over)
-        if (GameObject* mainPage = page::PageObject(Modules::containMainGame, "CamContent"))
-            mainPage->SendMessage("ResetGame");
+        if (GameObject* mainPage = MainPageObject()) mainPage->SendMessage("ResetGame");
 }
 
 void PageAchievement::ButtonShopClick() {

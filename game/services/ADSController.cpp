@@ -26,9 +26,17 @@ std::function<void()> LogOnly(const char* line) {
 
 }  // namespace
 
-ADSController* ADSController::Instance() { return Current().get(); }
+ADSController* ADSController::Instance() {
+    return Current().get();
+}
 
-void ADSController::Awake() { Current() = this; }
+bool ADSController::IsShowing() {
+    return houseads::HouseAds::screen().showing != houseads::Showing::none;
+}
+
+void ADSController::Awake() {
+    Current() = this;
+}
 
 void ADSController::Start() {
     rewardBasedVideo = &houseads::RewardBasedVideoAd::Instance();
@@ -47,7 +55,9 @@ void ADSController::Start() {
     v.OnAdLeavingApplication = LogOnly("Reward Based Video: Rời khỏi ứng dụng");
 }
 
-void ADSController::Update() { houseads::HouseAds::Update(Time::unscaledDeltaTime()); }
+void ADSController::Update() {
+    houseads::HouseAds::Update(Time::unscaledDeltaTime());
+}
 
 void ADSController::OnDestroy() {
     if (Current().get() == this) Current() = nullptr;

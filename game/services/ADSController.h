@@ -41,6 +41,8 @@ public:
     }
 
     static ADSController* Instance();
+    // An advertisement covers the screen: pages leave the back key to it.
+    static bool IsShowing();
 
     void Awake() override;
     void Start() override;

@@ -29,8 +29,12 @@ void DebugLog::Write(const std::string& line) {
     if (Echo()) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-const std::deque<std::string>& DebugLog::Lines() { return Store(); }
+const std::deque<std::string>& DebugLog::Lines() {
+    return Store();
+}
 
-void DebugLog::Clear() { Store().clear(); }
+void DebugLog::Clear() {
+    Store().clear();
+}
 
 }  // namespace qv

@@ -76,8 +76,9 @@ void EndShow(Event last) {
     s.shown = -1;
 }
 
+// By value: a handler may replace or destroy the advertisement it belongs to.
 template <class F, class... A>
-void Call(const F& handler, A&&... args) {
+void Call(F handler, A&&... args) {
     if (handler) handler(std::forward<A>(args)...);
 }
 
@@ -87,24 +88,49 @@ void Deliver(const Queued& q) {
     if (q.slot == 0) {
         RewardBasedVideoAd& v = RewardBasedVideoAd::Instance();
         switch (q.event) {
-            case Event::loaded: Call(v.OnAdLoaded); break;
-            case Event::failed: Call(v.OnAdFailedToLoad, q.message); break;
-            case Event::opening: Call(v.OnAdOpening); break;
-            case Event::started: Call(v.OnAdStarted); break;
-            case Event::rewarded: Call(v.OnAdRewarded, Reward{}); break;
-            case Event::closed: Call(v.OnAdClosed); break;
-            case Event::leaving: Call(v.OnAdLeavingApplication); break;
+            case Event::loaded:
+                Call(v.OnAdLoaded);
+                break;
+            case Event::failed:
+                Call(v.OnAdFailedToLoad, q.message);
+                break;
+            case Event::opening:
+                Call(v.OnAdOpening);
+                break;
+            case Event::started:
+                Call(v.OnAdStarted);
+                break;
+            case Event::rewarded:
+                Call(v.OnAdRewarded, Reward{});
+                break;
+            case Event::closed:
+                Call(v.OnAdClosed);
+                break;
+            case Event::leaving:
+                Call(v.OnAdLeavingApplication);
+                break;
         }
         return;
     }
     InterstitialAd& ad = *s.slots[q.slot].interstitial;
     switch (q.event) {
-        case Event::loaded: Call(ad.OnAdLoaded); break;
-        case Event::failed: Call(ad.OnAdFailedToLoad, q.message); break;
-        case Event::opening: Call(ad.OnAdOpening); break;
-        case Event::closed: Call(ad.OnAdClosed); break;
-        case Event::leaving: Call(ad.OnAdLeavingApplication); break;
-        default: break;
+        case Event::loaded:
+            Call(ad.OnAdLoaded);
+            break;
+        case Event::failed:
+            Call(ad.OnAdFailedToLoad, q.message);
+            break;
+        case Event::opening:
+            Call(ad.OnAdOpening);
+            break;
+        case Event::closed:
+            Call(ad.OnAdClosed);
+            break;
+        case Event::leaving:
+            Call(ad.OnAdLeavingApplication);
+            break;
+        default:
+            break;
     }
 }
 
@@ -130,11 +156,17 @@ InterstitialAd::~InterstitialAd() {
     if (s.shown == slot_) s.shown = -1;
 }
 
-void InterstitialAd::LoadAd(const AdRequest&) { BeginLoad(slot_, unitId_); }
+void InterstitialAd::LoadAd(const AdRequest&) {
+    BeginLoad(slot_, unitId_);
+}
 
-bool InterstitialAd::IsLoaded() const { return S().slots[slot_].phase == Phase::loaded; }
+bool InterstitialAd::IsLoaded() const {
+    return S().slots[slot_].phase == Phase::loaded;
+}
 
-void InterstitialAd::Show() { BeginShow(slot_); }
+void InterstitialAd::Show() {
+    BeginShow(slot_);
+}
 
 // ------------------------------------------------------------ rewarded video
 
@@ -147,13 +179,19 @@ void RewardBasedVideoAd::LoadAd(const AdRequest&, const std::string& unitId) {
     BeginLoad(0, unitId);
 }
 
-bool RewardBasedVideoAd::IsLoaded() const { return S().slots[0].phase == Phase::loaded; }
+bool RewardBasedVideoAd::IsLoaded() const {
+    return S().slots[0].phase == Phase::loaded;
+}
 
-void RewardBasedVideoAd::Show() { BeginShow(0); }
+void RewardBasedVideoAd::Show() {
+    BeginShow(0);
+}
 
 // ------------------------------------------------------------ the SDK's clock and screen
 
-Settings& HouseAds::settings() { return S().settings; }
+Settings& HouseAds::settings() {
+    return S().settings;
+}
 
 void HouseAds::Update(double seconds) {
     State& s = S();
@@ -213,7 +251,9 @@ void HouseAds::ClickAd() {
     if (now.showing == Showing::interstitial || now.watched) EndShow(Event::leaving);
 }
 
-int HouseAds::loadsStarted() { return S().loadsStarted; }
+int HouseAds::loadsStarted() {
+    return S().loadsStarted;
+}
 
 void HouseAds::Reset() {
     State& s = S();

@@ -1,7 +1,5 @@
 // The life of a run in the shared state: reset before a run, a continue bought
 // with keys after a crash, and the end of a run with its page choice.
-#include <vector>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +13,7 @@
 #include "game/hero/ItemInformation.h"
 #include "game/hero/TypeItems.h"
 #include "game/localization/AllLanguages.h"
+#include "game/online/LoadListEnemy.h"
 #include "game/online/PageSteps.h"
 #include "game/state/Modules.h"
 #include "game/ui/ButtonItemBuy.h"
@@ -121,7 +120,8 @@ void Modules::ResetGame() {
     ResetMissions();
     ResetChallenge();
     Hide(panelCrackGlass);
-    if (GameObject* holder = listResources.get()) holder->SendMessage("CallStart");
+    if (GameObject* holder = listResources.get())
+        if (LoadListEnemy* targets = holder->GetComponent<LoadListEnemy>()) targets->CallStart();
 
     for (const Ref<GameObject>* panel :
          {&panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus,

@@ -47,7 +47,8 @@ void ButtonDownItem::ButtonDown() {
     mesRun = true;
     TurnOffEffectScroll();
     if (const Input* input = Input::Current(); input && input->screenHeight() > 0) {
-        const float y = input->mousePosition().y * 800.0f / static_cast<float>(input->screenHeight());
+        const float y =
+            input->mousePosition().y * 800.0f / static_cast<float>(input->screenHeight());
         pullUp = y < pointWorld;
     }
     for (const Ref<GameObject>& row : listItems)
@@ -98,7 +99,8 @@ void ButtonDownItem::FixedUpdate() {
 
 void ButtonDownItem::Finish() {
     const bool open = typeRun > 0;
-    if (LayoutElement* row = layoutEdit.get()) row->preferredHeight = open ? maxHeightItem : minHeightItem;
+    if (LayoutElement* row = layoutEdit.get())
+        row->preferredHeight = open ? maxHeightItem : minHeightItem;
     statusOpen = open;
     if (open) TurnOnEffectScroll();
     mesRun = false;

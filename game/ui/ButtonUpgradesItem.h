@@ -27,8 +27,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("codeItem", codeItem)("progressBox", progressBox)("textCost", textCost)(
-            "textNote", textNote)("textCoin", textCoin)("colorError", colorError)(
-            "originColorNote", originColorNote);
+            "textNote", textNote)("textCoin", textCoin)("colorError", colorError)("originColorNote",
+                                                                                  originColorNote);
     }
     static void RegisterMethods(MethodRegistry<ButtonUpgradesItem>& r);
 

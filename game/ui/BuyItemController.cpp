@@ -12,30 +12,47 @@ namespace qv {
 
 int* BuyItemController::Count(int codeItem) {
     switch (codeItem) {
-        case 0: return &Modules::totalCoin;
-        case 1: return &Modules::totalKey;
-        case 2: return &Modules::totalSkis;
-        case 4: return &Modules::totalHeadStart;
-        case 5: return &Modules::totalScoreBooster;
-        default: return nullptr;
+        case 0:
+            return &Modules::totalCoin;
+        case 1:
+            return &Modules::totalKey;
+        case 2:
+            return &Modules::totalSkis;
+        case 4:
+            return &Modules::totalHeadStart;
+        case 5:
+            return &Modules::totalScoreBooster;
+        default:
+            return nullptr;
     }
 }
 
 int BuyItemController::Limit(int codeItem) {
     switch (codeItem) {
-        case 2: return Modules::maxHoverboard;
-        case 4: return Modules::maxHeadstart;
-        case 5: return Modules::maxScorebooster;
-        default: return INT_MAX;
+        case 2:
+            return Modules::maxHoverboard;
+        case 4:
+            return Modules::maxHeadstart;
+        case 5:
+            return Modules::maxScorebooster;
+        default:
+            return INT_MAX;
     }
 }
 
 void BuyItemController::SaveCount(int codeItem) {
     switch (codeItem) {
-        case 2: Modules::SaveSkis(); break;
-        case 4: Modules::SaveHeadStart(); break;
-        case 5: Modules::SaveScoreBooster(); break;
-        default: break;
+        case 2:
+            Modules::SaveSkis();
+            break;
+        case 4:
+            Modules::SaveHeadStart();
+            break;
+        case 5:
+            Modules::SaveScoreBooster();
+            break;
+        default:
+            break;
     }
 }
 
@@ -46,6 +63,8 @@ std::string BuyItemController::TotalText(int codeItem) {
     return AllLanguages::shopUseRight[lang];
 }
 
-void BuyItemController::LoadDataNow() { LabelFonts::SetFontB(textTotal.get(), TotalText(codeItem)); }
+void BuyItemController::LoadDataNow() {
+    LabelFonts::SetFontB(textTotal.get(), TotalText(codeItem));
+}
 
 }  // namespace qv

@@ -6,7 +6,11 @@
 namespace qv {
 
 CooldownKeySkis::Kind CooldownKey::kind() const {
-    return {"GetKey", "Key", &Modules::totalKey, &Modules::SaveKey, &AllLanguages::menuGetKeys,
+    return {"GetKey",
+            "Key",
+            &Modules::totalKey,
+            &Modules::SaveKey,
+            &AllLanguages::menuGetKeys,
             &AllLanguages::menuNoteKeys};
 }
 

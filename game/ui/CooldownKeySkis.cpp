@@ -15,8 +15,8 @@ void CooldownKeySkis::ShowMessageBox() {
     LabelFonts::SetFontA(textTitle.get(), (*k.title)[lang]);
     LabelFonts::SetFontB(textInfo.get(), (*k.info)[lang]);
     const bool ready = runProgress && runProgress->fillAmount >= 1;
-    LabelFonts::SetFontA(textStatus.get(),
-                         ready ? AllLanguages::menuClickView[lang] : AllLanguages::menuPleaseWait[lang]);
+    LabelFonts::SetFontA(textStatus.get(), ready ? AllLanguages::menuClickView[lang]
+                                                 : AllLanguages::menuPleaseWait[lang]);
     CancelInvoke("UpdateTime");
     InvokeRepeating("UpdateTime", 1, 1);
     UpdateTime();
@@ -42,7 +42,8 @@ void CooldownKeySkis::UpdateTime() {
     allowClick = ratio >= 1;
     const int lang = Modules::indexLanguage;
     if (Text* status = textStatus.get())
-        status->text = allowClick ? AllLanguages::menuClickView[lang] : AllLanguages::menuPleaseWait[lang];
+        status->text =
+            allowClick ? AllLanguages::menuClickView[lang] : AllLanguages::menuPleaseWait[lang];
     if (UIImage* progress = runProgress.get()) progress->fillAmount = static_cast<float>(ratio);
 }
 
@@ -72,6 +73,8 @@ void CooldownKeySkis::CallReward(bool rewarded) {
     if (rewarded) Modules::RewardKeysSkis();
 }
 
-void CooldownKeySkis::OnDisable() { CancelInvoke("UpdateTime"); }
+void CooldownKeySkis::OnDisable() {
+    CancelInvoke("UpdateTime");
+}
 
 }  // namespace qv

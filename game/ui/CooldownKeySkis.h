@@ -26,10 +26,9 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("secondsCooldown", secondsCooldown)("runProgress", runProgress)("textNumMenu",
-                                                                          textNumMenu)(
-            "messageBox", messageBox)("allowClick", allowClick)("textTitle", textTitle)(
-            "textInfo", textInfo)("textStatus", textStatus);
+        v("secondsCooldown", secondsCooldown)("runProgress", runProgress)(
+            "textNumMenu", textNumMenu)("messageBox", messageBox)("allowClick", allowClick)(
+            "textTitle", textTitle)("textInfo", textInfo)("textStatus", textStatus);
     }
 
     void ShowMessageBox();
@@ -44,12 +43,12 @@ public:
 
 protected:
     struct Kind {
-        const char* prefix;       // stored moment
-        const char* reward;       // Modules::itemBonusViewAds
-        int* total;               // emptied when the clock goes back
+        const char* prefix;  // stored moment
+        const char* reward;  // Modules::itemBonusViewAds
+        int* total;          // emptied when the clock goes back
         void (*saveTotal)();
-        const TextTable* title;   // font A
-        const TextTable* info;    // font B
+        const TextTable* title;  // font A
+        const TextTable* info;   // font B
     };
     virtual Kind kind() const = 0;
 

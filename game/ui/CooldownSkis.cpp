@@ -6,8 +6,12 @@
 namespace qv {
 
 CooldownKeySkis::Kind CooldownSkis::kind() const {
-    return {"GetSkis", "Skis", &Modules::totalSkis, &Modules::SaveSkis,
-            &AllLanguages::menuGetHoverboard, &AllLanguages::menuNoteHoverboard};
+    return {"GetSkis",
+            "Skis",
+            &Modules::totalSkis,
+            &Modules::SaveSkis,
+            &AllLanguages::menuGetHoverboard,
+            &AllLanguages::menuNoteHoverboard};
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/ui/PageMainGame.h"
 #include "engine/ui/Graphic.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
@@ -36,8 +37,10 @@ std::vector<std::string> Letters(const std::string& word) {
 
 // Head starts and boosters show as run-start buttons on the main page.
 void RebuildRunStartButtons() {
-    if (GameObject* mainPage = page::PageObject(Modules::containMainGame, "CamContent"))
-        mainPage->SendMessage("ReCreateButtonItemBuys");
+    // The main page's controller sits on a child of "CamContent" (its camera).
+    GameObject* content = page::PageObject(Modules::containMainGame, "CamContent");
+    if (auto* mainPage = content ? content->GetComponentInChildren<PageMainGame>(true) : nullptr)
+        mainPage->ReCreateButtonItemBuys();
 }
 
 Transform* Child(Transform* t, int i) {

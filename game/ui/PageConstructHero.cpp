@@ -11,6 +11,7 @@
 #include "game/hero/SkisController.h"
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
+#include "game/services/ADSController.h"
 #include "game/ui/EffectUpScore.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PageMainGame.h"
@@ -27,9 +28,8 @@ bool Owns(const std::vector<std::string>& unlocked, const std::string& code) {
 // choice shows "SELECTED" on an entry it does not own) costs the catalogue price.
 int PriceOnLabel(const Text* label, float catalogue) {
     const std::string text = label ? label->text : std::string();
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
     if (digits && text.size() < 10) return Modules::IntParseFast(text);
     return static_cast<int>(std::lround(catalogue));
 }
@@ -84,7 +84,7 @@ void PageConstructHero::CallStart() {
 }
 
 void PageConstructHero::Update() {
-    if (dialog::DialogTakesBackKey()) ButtonGoHomeClick();
+    if (!ADSController::IsShowing() && dialog::DialogTakesBackKey()) ButtonGoHomeClick();
 }
 
 void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {

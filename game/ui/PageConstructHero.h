@@ -54,29 +54,26 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("textKey", textKey)("textCoin", textCoin)("textHighScore", textHighScore)(
-            "panelBuyHero", panelBuyHero)("panelBuySkis", panelBuySkis)("textValueHero",
-                                                                        textValueHero)(
-            "textValueSkis", textValueSkis)("textNoteHero", textNoteHero)("textNoteSkis",
-                                                                          textNoteSkis)(
-            "contentHero", contentHero)("contentSkis", contentSkis)("itemTempHero", itemTempHero)(
-            "itemTempSkis", itemTempSkis);
+            "panelBuyHero", panelBuyHero)("panelBuySkis", panelBuySkis)(
+            "textValueHero", textValueHero)("textValueSkis", textValueSkis)(
+            "textNoteHero", textNoteHero)("textNoteSkis", textNoteSkis)("contentHero", contentHero)(
+            "contentSkis", contentSkis)("itemTempHero", itemTempHero)("itemTempSkis", itemTempSkis);
         v("pointShowHero", pointShowHero)("pointShowSkis", pointShowSkis)(
             "pointShowThumHero", pointShowThumHero)("pointShowThumSkis", pointShowThumSkis)(
             "scaleShowHero", scaleShowHero)("scaleShowSkis", scaleShowSkis)(
             "scaleShowThumHero", scaleShowThumHero)("scaleShowThumSkis", scaleShowThumSkis)(
             "colorError", colorError)("valueScrollHero", valueScrollHero)("valueScrollSkis",
                                                                           valueScrollSkis);
-        v("iconHeroSale", iconHeroSale)("iconSkisSale", iconSkisSale)(
-            "colorOriginButBuyHero", colorOriginButBuyHero)("colorOriginButBuySkis",
-                                                            colorOriginButBuySkis)(
-            "valueOriginButBuyHero", valueOriginButBuyHero)("valueOriginButBuySkis",
-                                                            valueOriginButBuySkis)(
-            "heroChooseShow", heroChooseShow)("codeHeroChoose", codeHeroChoose)(
-            "codeSkisChoose", codeSkisChoose)("indexChooseHero", indexChooseHero)(
-            "indexChooseSkis", indexChooseSkis)("mesLoadListHero", mesLoadListHero)(
-            "mesLoadListSkis", mesLoadListSkis)("runLoadListHero", runLoadListHero)(
-            "runLoadListSkis", runLoadListSkis)("showErrorHero", showErrorHero)(
-            "showErrorSkis", showErrorSkis);
+        v("iconHeroSale", iconHeroSale)("iconSkisSale", iconSkisSale)("colorOriginButBuyHero",
+                                                                      colorOriginButBuyHero)(
+            "colorOriginButBuySkis", colorOriginButBuySkis)("valueOriginButBuyHero",
+                                                            valueOriginButBuyHero)(
+            "valueOriginButBuySkis", valueOriginButBuySkis)("heroChooseShow", heroChooseShow)(
+            "codeHeroChoose", codeHeroChoose)("codeSkisChoose", codeSkisChoose)(
+            "indexChooseHero", indexChooseHero)("indexChooseSkis", indexChooseSkis)(
+            "mesLoadListHero", mesLoadListHero)("mesLoadListSkis", mesLoadListSkis)(
+            "runLoadListHero", runLoadListHero)("runLoadListSkis", runLoadListSkis)(
+            "showErrorHero", showErrorHero)("showErrorSkis", showErrorSkis);
         v("textCharactersA", textCharactersA)("textCharactersB", textCharactersB)(
             "textHoverboardA", textHoverboardA)("textHoverboardB", textHoverboardB)(
             "textPlay", textPlay)("layerThumbnail", layerThumbnail);

@@ -109,7 +109,8 @@ void PageConstructHero::AddThumbHero() {
     const int index = runLoadListHero++;
     const HeroController* entry = list[index].get();
     if (!entry) return;
-    GameObject* thumb = MakeThumb(itemTempHero.get(), contentHero.get(), entry->idHero, entry->iconSale);
+    GameObject* thumb =
+        MakeThumb(itemTempHero.get(), contentHero.get(), entry->idHero, entry->iconSale);
     if (!thumb) return;
     GameObject* model = Instantiate(entry->gameObject(), pointShowThumHero, Quaternion::identity());
     if (!model) return;
@@ -140,7 +141,8 @@ void PageConstructHero::AddThumbSkis() {
     const int index = runLoadListSkis++;
     const SkisController* entry = list[index].get();
     if (!entry) return;
-    GameObject* thumb = MakeThumb(itemTempSkis.get(), contentSkis.get(), entry->idSkis, entry->iconSale);
+    GameObject* thumb =
+        MakeThumb(itemTempSkis.get(), contentSkis.get(), entry->idSkis, entry->iconSale);
     if (!thumb) return;
     GameObject* model = Instantiate(entry->gameObject(), pointShowThumSkis, Quaternion::identity());
     if (!model) return;
@@ -179,7 +181,8 @@ void PageConstructHero::LoadHeroChoose() {
     heroChooseShow = nullptr;
     const auto& list = Modules::listHeroUse;
     int i = 0;
-    while (i < static_cast<int>(list.size()) && !(list[i] && list[i]->idHero == codeHeroChoose)) ++i;
+    while (i < static_cast<int>(list.size()) && !(list[i] && list[i]->idHero == codeHeroChoose))
+        ++i;
     if (i >= static_cast<int>(list.size())) return;
     const HeroController* entry = list[i].get();
 
@@ -198,7 +201,8 @@ void PageConstructHero::LoadHeroChoose() {
     ShowSale(iconHeroSale.get(), entry->iconSale);
 
     const int lang = Modules::indexLanguage;
-    if (Text* note = textNoteHero.get()) note->text = AllLanguages::heroInfoHero[entry->noteHero][lang];
+    if (Text* note = textNoteHero.get())
+        note->text = AllLanguages::heroInfoHero[entry->noteHero][lang];
     if (Text* value = textValueHero.get()) {
         value->text = WholeNumber(entry->costHero);
         if (codeHeroChoose == Modules::codeHeroUse)
@@ -213,14 +217,16 @@ void PageConstructHero::LoadHeroChoose() {
 void PageConstructHero::LoadSkisChoose() {
     const auto& list = Modules::listSkisUse;
     int j = 0;
-    while (j < static_cast<int>(list.size()) && !(list[j] && list[j]->idSkis == codeSkisChoose)) ++j;
+    while (j < static_cast<int>(list.size()) && !(list[j] && list[j]->idSkis == codeSkisChoose))
+        ++j;
     if (j >= static_cast<int>(list.size())) return;
     const SkisController* board = list[j].get();
 
     // The board goes under the feet of the character last previewed.
     if (GameObject* rider = heroChooseShow.get()) {
         Transform& t = rider->transform();
-        if (GameObject* page = Modules::containHeroConstruct.get()) t.SetParent(&page->transform(), true);
+        if (GameObject* page = Modules::containHeroConstruct.get())
+            t.SetParent(&page->transform(), true);
         t.SetPosition(pointShowSkis);
         t.SetLocalScale(scaleShowSkis);
         t.SetEulerAngles(kPreviewSkisAngles);
@@ -238,7 +244,8 @@ void PageConstructHero::LoadSkisChoose() {
     ShowSale(iconSkisSale.get(), board->iconSale);
 
     const int lang = Modules::indexLanguage;
-    if (Text* note = textNoteSkis.get()) note->text = AllLanguages::heroInfoHoverboard[board->noteSkis][lang];
+    if (Text* note = textNoteSkis.get())
+        note->text = AllLanguages::heroInfoHoverboard[board->noteSkis][lang];
     if (Text* value = textValueSkis.get()) {
         value->text = WholeNumber(board->costSkis);
         if (codeSkisChoose == Modules::codeSkisUse)

@@ -162,7 +162,12 @@ bool PageMainGame::CheckNoMessageShow() const {
 
 void PageMainGame::ResetGame() {
     if (ADSController* ads = ADSController::Instance()) ads->RequestInterstitial(false);
-    if (ParticleSystem* fly = parSpeedFly.get()) fly->Stop();
+    // The speed lines are a pair of systems, one under the other.
+    if (ParticleSystem* fly = parSpeedFly.get()) {
+        std::vector<ParticleSystem*> lines;
+        fly->gameObject()->GetComponentsInChildren<ParticleSystem>(lines, true);
+        for (ParticleSystem* line : lines) line->Stop();
+    }
     // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) refreshes the
     // share button.
     ButtonStopRecord();

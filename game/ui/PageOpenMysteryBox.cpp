@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
+#include "game/services/ADSController.h"
 #include "game/ui/ItemBonusInformation.h"
 #include "game/ui/MessageBox.h"
 
@@ -51,7 +52,7 @@ int PageOpenMysteryBox::KindOfDraw(int r) {
 }
 
 void PageOpenMysteryBox::Update() {
-    if (dialog::DialogTakesBackKey()) TapScene();
+    if (!ADSController::IsShowing() && dialog::DialogTakesBackKey()) TapScene();
 }
 
 void PageOpenMysteryBox::CallStart() {
@@ -112,7 +113,9 @@ void PageOpenMysteryBox::TapScene() {
     page::SetShown(Modules::containOpenBox, false);
 }
 
-void PageOpenMysteryBox::AllowClickTap() { allowTap = true; }
+void PageOpenMysteryBox::AllowClickTap() {
+    allowTap = true;
+}
 
 void PageOpenMysteryBox::CreateItemBonus() {
     Trigger(effectAuraUse.get(), "TriOpen", true);
@@ -132,7 +135,8 @@ void PageOpenMysteryBox::CreateItemBonus() {
     }
     Trigger(containItemBonus.get(), "TriOpen", true);
 
-    const ItemBonusInformation* info = display ? display->GetComponent<ItemBonusInformation>() : nullptr;
+    const ItemBonusInformation* info =
+        display ? display->GetComponent<ItemBonusInformation>() : nullptr;
     const Vector2 range = info ? info->valueItem : Vector2{1, 1};
     int amount = static_cast<int>(std::nearbyint(Random::Range(range.x, range.y)));
     switch (kind) {
@@ -152,7 +156,8 @@ void PageOpenMysteryBox::CreateItemBonus() {
             Modules::SaveSkis();
             break;
         case 3:
-            Modules::totalHeadStart = std::min(Modules::totalHeadStart + amount, Modules::maxHeadstart);
+            Modules::totalHeadStart =
+                std::min(Modules::totalHeadStart + amount, Modules::maxHeadstart);
             Modules::SaveHeadStart();
             break;
         default:

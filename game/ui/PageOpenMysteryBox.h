@@ -33,14 +33,11 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("listItemBonus", listItemBonus)("containItemBonus", containItemBonus)(
-            "mysteryBox", mysteryBox)("effectExplosion", effectExplosion)("effectAura",
-                                                                          effectAura)(
-            "textKey", textKey)("textCoin", textCoin)("textBox", textBox)("textStatus",
-                                                                          textStatus)(
+            "mysteryBox", mysteryBox)("effectExplosion", effectExplosion)("effectAura", effectAura)(
+            "textKey", textKey)("textCoin", textCoin)("textBox", textBox)("textStatus", textStatus)(
             "textTitleItem", textTitleItem)("textNoteItem", textNoteItem)(
             "timeCreateItem", timeCreateItem)("openDone", openDone)("allowTap", allowTap)(
-            "mysteryBoxUse", mysteryBoxUse)("effectAuraUse", effectAuraUse)("itemBonus",
-                                                                            itemBonus);
+            "mysteryBoxUse", mysteryBoxUse)("effectAuraUse", effectAuraUse)("itemBonus", itemBonus);
     }
     static void RegisterMethods(MethodRegistry<PageOpenMysteryBox>& r);
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
+#include "game/services/ADSController.h"
 #include "game/ui/BuyItemController.h"
 #include "game/ui/EffectUpScore.h"
 #include "game/ui/MessageBox.h"
@@ -45,13 +46,17 @@ void PageShopItems::CallStart() {
     }
 }
 
-void PageShopItems::UpdateCoins() { Show(textCoin.get(), Modules::totalCoin); }
+void PageShopItems::UpdateCoins() {
+    Show(textCoin.get(), Modules::totalCoin);
+}
 
-void PageShopItems::UpdateKeys() { Show(textKey.get(), Modules::totalKey); }
+void PageShopItems::UpdateKeys() {
+    Show(textKey.get(), Modules::totalKey);
+}
 
 void PageShopItems::Update() {
     // Marks the frame, so the main page does not take the same press once it is shown.
-    if (dialog::DialogTakesBackKey()) ButtonGoHomeClick();
+    if (!ADSController::IsShowing() && dialog::DialogTakesBackKey()) ButtonGoHomeClick();
 }
 
 void PageShopItems::ChangeAllLanguage() {

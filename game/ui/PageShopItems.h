@@ -30,8 +30,7 @@ public:
     void Reflect(V& v) {
         v("textKey", textKey)("textCoin", textCoin)("textHighScore", textHighScore)(
             "panelBuyItem", panelBuyItem)("panelUpgrades", panelUpgrades);
-        v("textBuyItemA", textBuyItemA)("textBuyItemB", textBuyItemB)("textUpgradeA",
-                                                                      textUpgradeA)(
+        v("textBuyItemA", textBuyItemA)("textBuyItemB", textBuyItemB)("textUpgradeA", textUpgradeA)(
             "textUpgradeB", textUpgradeB)("textSingleUse", textSingleUse)("textPlay", textPlay);
         v("textHoverboard", textHoverboard)("textHoverboardNote", textHoverboardNote)(
             "textChestBox", textChestBox)("textChestBoxNote", textChestBoxNote)(
@@ -39,11 +38,10 @@ public:
             "textScoreBooster", textScoreBooster)("textScoreBoosterNote", textScoreBoosterNote);
         v("textJetpack", textJetpack)("textJetpackNote", textJetpackNote)(
             "textSuperSneaker", textSuperSneaker)("textSuperSneakerNote", textSuperSneakerNote)(
-            "textMagnet", textMagnet)("textMagnetNote", textMagnetNote)("textMultiplier",
-                                                                        textMultiplier)(
-            "textMultiplierNote", textMultiplierNote)("textHoverbike", textHoverbike)(
-            "textHoverbikeNote", textHoverbikeNote)("textHoverboardU", textHoverboardU)(
-            "textHoverboardUNote", textHoverboardUNote);
+            "textMagnet", textMagnet)("textMagnetNote", textMagnetNote)(
+            "textMultiplier", textMultiplier)("textMultiplierNote", textMultiplierNote)(
+            "textHoverbike", textHoverbike)("textHoverbikeNote", textHoverbikeNote)(
+            "textHoverboardU", textHoverboardU)("textHoverboardUNote", textHoverboardUNote);
         v("textBuy", textBuy)("listSingleItems", listSingleItems);
     }
     static void RegisterMethods(MethodRegistry<PageShopItems>& r);

@@ -12,25 +12,45 @@ namespace qv {
 
 int* UpgradesController::Level(int codeItem) {
     switch (codeItem) {
-        case 0: return &Modules::levelUpgradeRocket;
-        case 1: return &Modules::levelUpgradePower;
-        case 2: return &Modules::levelUpgradeMagnet;
-        case 3: return &Modules::levelUpgradeXPoint;
-        case 4: return &Modules::levelUpgradeCable;
-        case 5: return &Modules::levelUpgradeSkis;
-        default: return nullptr;
+        case 0:
+            return &Modules::levelUpgradeRocket;
+        case 1:
+            return &Modules::levelUpgradePower;
+        case 2:
+            return &Modules::levelUpgradeMagnet;
+        case 3:
+            return &Modules::levelUpgradeXPoint;
+        case 4:
+            return &Modules::levelUpgradeCable;
+        case 5:
+            return &Modules::levelUpgradeSkis;
+        default:
+            return nullptr;
     }
 }
 
 void UpgradesController::SaveLevel(int codeItem) {
     switch (codeItem) {
-        case 0: Modules::SaveLevelRocket(); break;
-        case 1: Modules::SaveLevelPower(); break;
-        case 2: Modules::SaveLevelMagnet(); break;
-        case 3: Modules::SaveLevelXPoint(); break;
-        case 4: Modules::SaveLevelCable(); break;
-        case 5: Modules::SaveLevelSkis(); break;
-        default: break;
+        case 0:
+            Modules::SaveLevelRocket();
+            break;
+        case 1:
+            Modules::SaveLevelPower();
+            break;
+        case 2:
+            Modules::SaveLevelMagnet();
+            break;
+        case 3:
+            Modules::SaveLevelXPoint();
+            break;
+        case 4:
+            Modules::SaveLevelCable();
+            break;
+        case 5:
+            Modules::SaveLevelSkis();
+            break;
+        default:
+            break;
     }
 }
 
@@ -50,9 +70,9 @@ void UpgradesController::LoadDataNow() {
     const int owned = level ? *level : 0;
     if (Text* cost = textCost.get()) cost->text = std::to_string(Price(owned, maxCost));
     if (UIImage* bar = progressBox.get())
-        bar->fillAmount = Modules::maxLevelItem > 0
-                              ? static_cast<float>(owned) / static_cast<float>(Modules::maxLevelItem)
-                              : 0.0f;
+        bar->fillAmount = Modules::maxLevelItem > 0 ? static_cast<float>(owned) /
+                                                          static_cast<float>(Modules::maxLevelItem)
+                                                    : 0.0f;
 }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 namespace qv {
 
-void BuildPageHeroConstruct(MainSceneContext& ctx) { BuildCharactersPage(ctx); }
+void BuildPageHeroConstruct(MainSceneContext& ctx) {
+    BuildCharactersPage(ctx);
+}
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 
 namespace qv {
 
-void BuildPageOpenBox(MainSceneContext& ctx) { BuildMysteryBoxPage(ctx); }
+void BuildPageOpenBox(MainSceneContext& ctx) {
+    BuildMysteryBoxPage(ctx);
+}
 
 }  // namespace qv

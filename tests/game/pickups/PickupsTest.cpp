@@ -78,6 +78,33 @@ TEST_F(Pickups, TheMagnetPullsEveryShownCoinInItsRadius) {
     EXPECT_EQ(hidden->GetComponent<MoveToMagnet>(), nullptr);
 }
 
+TEST_F(Pickups, ACoinInFlightWhenTheMagnetGoesReturnsToItsSegmentUncounted) {
+    GameObject* segment = world.CreateObject("Segment");
+    ItemInformation* coin = Item(TypeItems::coin, {5, 1, 9});
+    coin->transform().SetParent(&segment->transform(), true);
+    hero->RunFunctionItem(TypeItems::magnet, 0, false);
+    Frames(2);
+    ASSERT_NE(coin->GetComponent<MoveToMagnet>(), nullptr);
+    hero->RemoveMagnetItem(true);
+    Frames(3);
+    EXPECT_EQ(Modules::coinPlayer, 0);
+    EXPECT_FALSE(coin->gameObject()->activeSelf());
+    EXPECT_EQ(coin->transform().parent(), &segment->transform());
+    EXPECT_TRUE(coin->GetComponent<Collider>()->enabled());
+    EXPECT_EQ(coin->GetComponent<MoveToMagnet>(), nullptr);
+    EXPECT_EQ(coin->transform().localRotation(), Quaternion::identity());
+
+    // The game ends while another flies: the same clean-up.
+    hero->RunFunctionItem(TypeItems::magnet, 0, false);
+    ItemInformation* other = Item(TypeItems::coin, {5, 1, 9});
+    Frames(2);
+    ASSERT_NE(other->GetComponent<MoveToMagnet>(), nullptr);
+    Modules::statusGame = StatusGame::over;
+    Frames(2);
+    EXPECT_FALSE(other->gameObject()->activeSelf());
+    EXPECT_EQ(Modules::coinPlayer, 0);
+}
+
 TEST_F(Pickups, TheSneakersCatchOnlyTheCoinsJumpedOverInTheOwnLane) {
     hero->RunFunctionItem(TypeItems::sneaker, 0, false);
     Frames(2);
