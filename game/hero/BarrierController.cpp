@@ -6,27 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/hero/ItemInformation.h"
+#include "game/hero/KeepClearAhead.h"
 #include "game/state/Modules.h"
 
 namespace qv {
-
-namespace {
-
-// The stretch just ahead of the hero stays clear outside a running game.
-bool KeepClearAhead(StatusGame s) {
-    switch (s) {
-        case StatusGame::menu:
-        case StatusGame::start:
-        case StatusGame::flyScene:
-            return true;
-        case StatusGame::bonusEffect:
-            return !Modules::useBonus;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 void BarrierController::ShowObjectOther(GameObject* other) {
     if (!other) return;

@@ -6,25 +6,13 @@
 #include "engine/core/World.h"
 #include "game/hero/BarrierController.h"
 #include "game/hero/HighItemsController.h"
+#include "game/hero/KeepClearAhead.h"
 #include "game/hero/MoveToMagnet.h"
 #include "game/state/Modules.h"
 
 namespace qv {
 
 namespace {
-
-bool KeepClearAhead(StatusGame s) {
-    switch (s) {
-        case StatusGame::menu:
-        case StatusGame::start:
-        case StatusGame::flyScene:
-            return true;
-        case StatusGame::bonusEffect:
-            return !Modules::useBonus;
-        default:
-            return false;
-    }
-}
 
 void SetChildrenActive(GameObject* obj, bool active) {
     for (Transform* child : obj->transform().children()) child->gameObject()->SetActive(active);
