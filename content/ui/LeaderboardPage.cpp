@@ -248,15 +248,15 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
         GameObject* board;
         void (PageAchievement::*click)();
     };
-    for (const TabSpec& spec :
+    for (const TabSpec& entry :
          {TabSpec{-171, &page->textTopFriendA, friends, &PageAchievement::ButtonTopFacebookClick},
           TabSpec{-57, &page->textTopCountryA, country, &PageAchievement::ButtonTopCountryClick},
           TabSpec{57, &page->textTopWorldA, worldBoard, &PageAchievement::ButtonTopWorldClick},
           TabSpec{171, &page->textTopMultiplayerA, race,
                   &PageAchievement::ButtonTopMultiplayerClick}}) {
-        UIImage* tab = BuildTab(w, T(tabs), spec.x, *spec.label);
-        OnClick(tab->GetComponent<Button>(), page, spec.click);
-        tabsLook->tabs.push_back({tab, spec.board});
+        UIImage* tab = BuildTab(w, T(tabs), entry.x, *entry.label);
+        OnClick(tab->GetComponent<Button>(), page, entry.click);
+        tabsLook->tabs.push_back({tab, entry.board});
     }
     // The country board is the one shown first.
     friends->SetActive(false);
