@@ -88,6 +88,20 @@ bool Animation::Play() {
     return clip && Play(clip->name());
 }
 
+bool Animation::PlayClip(const AnimationClipRef& clip, float speed, bool loop) {
+    if (!clip) return false;
+    AnimationState* st = state(clip->name());
+    if (!st) {
+        AddClip(clip);
+        st = state(clip->name());
+        if (!st) return false;
+    }
+    st->speed = speed;
+    st->time = 0;
+    st->wrapMode = loop ? WrapMode::Loop : WrapMode::Once;
+    return Play(clip->name());
+}
+
 bool Animation::Play(const std::string& name) {
     EnsureDefault();
     int i = IndexOf(name);

@@ -65,6 +65,8 @@ public:
     // Stops every other clip and starts this one from time 0. False for an unknown clip.
     bool Play();
     bool Play(const std::string& name);
+    // Plays a clip from its start at the given speed and wrap, adding it first if it is new.
+    bool PlayClip(const AnimationClipRef& clip, float speed, bool loop);
     // Fades this clip in and the others out over fadeLength seconds.
     bool CrossFade(const std::string& name, float fadeLength = 0.3f);
     void Stop();

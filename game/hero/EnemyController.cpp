@@ -185,15 +185,7 @@ void EnemyController::CallAniNew(const AnimationClipRef& aniClip, StatusHero typ
     mesRunAniNow = typeAni;
     float speed = numEditSpeed * speedMore + speedAdd;
     if (maxSpeed != -1.0f) speed = std::min(speed, maxSpeed);
-    AnimationState* state = player->state(aniClip->name());
-    if (!state) {
-        player->AddClip(aniClip);
-        state = player->state(aniClip->name());
-    }
-    state->speed = speed;
-    state->time = 0;
-    state->wrapMode = loopAni ? WrapMode::Loop : WrapMode::Once;
-    player->Play(aniClip->name());
+    player->PlayClip(aniClip, speed, loopAni);
 }
 
 float EnemyController::CallAniMenu(const AnimationClipRef& aniClip, float speedAni) {

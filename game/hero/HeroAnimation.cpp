@@ -25,15 +25,7 @@ void HeroController::CallAniNew(const AnimationClipRef& aniClip, TypeAniRun type
     mesAniRunNow = typeAni;
     float speed = numSpeedAni * speedMore + speedAdd;
     if (maxSpeed != -1.0f) speed = std::min(speed, maxSpeed);
-    AnimationState* state = player->state(aniClip->name());
-    if (!state) {
-        player->AddClip(aniClip);
-        state = player->state(aniClip->name());
-    }
-    state->speed = speed;
-    state->time = 0;
-    state->wrapMode = loopAni ? WrapMode::Loop : WrapMode::Once;
-    player->Play(aniClip->name());
+    player->PlayClip(aniClip, speed, loopAni);
 }
 
 float HeroController::CallAniMenu(const AnimationClipRef& aniClip, float speedAni, bool loopAni) {
