@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
 
     const float headlessDt = 1.0f / 60.0f;
-    FrameStats stats;
+    FrameStats stats, loadingStats;
     auto last = std::chrono::steady_clock::now();
     bool running = true;
     while (running) {
@@ -96,9 +96,12 @@ int main(int argc, char** argv) {
         }
         bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
         if (opt.bot && opt.headless) bot::SettleHttp(world);
+        // Frames of the loading scene (and the one that swaps in the main scene) build the
+        // game; the per-frame figures are for playing it.
+        const bool loading = world.activeScene() == kLoadingScene;
         double t0 = FrameStats::ThreadCpuMs();
         running = host.Frame(dt, finalFrame ? opt.screenshot : std::string());
-        stats.Add(FrameStats::ThreadCpuMs() - t0);
+        (loading ? loadingStats : stats).Add(FrameStats::ThreadCpuMs() - t0);
         if (finalFrame) break;
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
@@ -106,9 +109,10 @@ int main(int argc, char** argv) {
     if (opt.summary) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",%s}\n",
+            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str(), runCounter.SummaryFields().c_str());
+            PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
+            loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str());
     }
     host.Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "content/ui/LeaderboardArt.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -22,7 +23,7 @@ void LeaderboardRowLook::LateUpdate() {
     }
     if (mine) {
         const bool own = name && score && name->text == Modules::fbName &&
-                         score->text == std::to_string(std::lround(Modules::totalScore));
+                         score->text == std::to_string(Mathf::RoundToInt(Modules::totalScore));
         mine->gameObject()->SetActive(own);
     }
     // The cutout takes the row's colour, so square pictures read as round.

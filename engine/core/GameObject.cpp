@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Wiring.h"
 #include "engine/core/World.h"
 
 namespace qv {
@@ -35,6 +36,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t hoo
     raw->gameObject_ = this;
     raw->hooks_ = hooks;
     components_.push_back(std::move(c));
+    world_->HierarchyChanged();
     world_->OnComponentAttached(raw);
     return raw;
 }
@@ -42,10 +44,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t hoo
 void GameObject::SendMessage(const std::string& method, const MethodArg& arg) {
     // Components added by the call itself are not called this time.
     size_t n = components_.size();
+    bool taken = false;
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (!c->destroyed_) c->CallMethod(method, arg);
+        if (!c->destroyed_) taken = c->CallMethod(method, arg) || taken;
     }
+    if (!taken && wiring::kTrace) wiring::Report("SendMessage", this, "no component takes '" + method + "'");
 }
 
 }  // namespace qv

@@ -67,7 +67,12 @@ inline float SmoothDampAngle(float cur, float target, float& velocity, float smo
     target = cur + DeltaAngle(cur, target);
     return SmoothDamp(cur, target, velocity, smoothTime, dt, maxSpeed);
 }
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }  // half to even
+// Nearest integer with an exact half to the even neighbour, as every shown and saved figure
+// rounds; NaN gives 0 and values past int's range stop at its ends.
+inline int RoundToInt(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 }  // namespace Mathf

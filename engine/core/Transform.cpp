@@ -84,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_->world().HierarchyChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -127,6 +128,7 @@ void Transform::SetSiblingIndex(int i) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     i = std::clamp(i, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + i, this);
+    owner_->world().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

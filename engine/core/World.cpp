@@ -43,6 +43,7 @@ void World::MakeCurrent() { gCurrent = this; }
 // ---------------------------------------------------------------- objects
 
 GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
+    HierarchyChanged();
     auto obj = std::make_unique<GameObject>(this, name);
     GameObject* raw = obj.get();
     raw->isTemplate_ = isTemplate || (parent && parent->gameObject()->isTemplate());
@@ -67,6 +68,7 @@ GameObject* World::CreateTemplate(const std::string& name, Transform* parent) {
 
 GameObject* World::CloneTree(const GameObject* src, Transform* parent,
                              std::unordered_map<const Object*, Object*>& map) {
+    HierarchyChanged();
     auto obj = std::make_unique<GameObject>(this, src->name_);
     GameObject* dst = obj.get();
     dst->worldIndex_ = static_cast<int>(objects_.size());
@@ -167,6 +169,7 @@ GameObject* World::Find(const std::string& name) const {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    HierarchyChanged();
     DeactivateComponent(c);
     c->CancelInvoke();
     c->StopAllSequences();
@@ -176,6 +179,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
+    HierarchyChanged();
     // Children first, so each sees its parent still alive in OnDestroy.
     std::vector<Transform*> kids = obj->transform_.children_;
     for (Transform* k : kids) DestroyNow(k->owner_);

@@ -53,6 +53,10 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever an object is made or destroyed, a transform changes parent or sibling
+    // order, or a component is added or destroyed; caches of the object tree key on it.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void HierarchyChanged() { ++hierarchyVersion_; }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // Deferred activation: objects built inside a batch get Awake/OnEnable only
@@ -144,6 +148,7 @@ private:
     std::vector<uint32_t> freeSequences_;
     size_t sequenceCount_ = 0;
     int batchDepth_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     std::string activeScene_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     std::vector<std::unique_ptr<System>> systems_;

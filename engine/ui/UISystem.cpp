@@ -19,9 +19,10 @@ UISystem* UISystem::Current() {
 }
 
 void UISystem::RegisterCanvas(Canvas* c) {
-    for (auto& r : canvases_)
-        if (r.get() == c) return;
-    canvases_.push_back(c);
+    for (auto& entry : canvases_)
+        if (entry.canvas.get() == c) return;
+    canvases_.push_back({c});
+    rebuild_ = true;
 }
 
 void UISystem::FrameStart(World& w) {
@@ -34,25 +35,69 @@ void UISystem::FrameStart(World& w) {
     if (input) Route(w, *input);
 }
 
-void UISystem::LateFrame(World& w) { LayoutAll(w, buildDrawList); }
+void UISystem::LateFrame(World& w) {
+    LayoutAll(w, buildDrawList);
+}
 
-void UISystem::LayoutAll(World& w, bool draw) {
+void UISystem::Rebuild(World& w) {
     // Canvases register themselves lazily: find new ones among the roots.
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    std::erase_if(canvases_, [](const CanvasNodes& c) { return !c.canvas; });
     for (auto& o : w.objects()) {
         if (o->isTemplate() || o->isDestroyed() || o->transform().parent()) continue;
         if (Canvas* c = o->GetComponent<Canvas>()) RegisterCanvas(c);
     }
+    nodes_.clear();
+    mods_.clear();
+    for (CanvasNodes& entry : canvases_) {
+        entry.begin = static_cast<int>(nodes_.size());
+        for (Transform* child : entry.canvas->gameObject()->transform().children())
+            AddNodes(*child);
+        entry.end = static_cast<int>(nodes_.size());
+    }
+    builtVersion_ = w.hierarchyVersion();
+    rebuild_ = false;
+}
+
+void UISystem::AddNodes(Transform& t) {
+    GameObject* go = t.gameObject();
+    const int index = static_cast<int>(nodes_.size());
+    Node n{};
+    n.object = go;
+    n.rect = go->GetComponent<RectTransform>();
+    if (n.rect) {
+        n.fitter = go->GetComponent<ContentSizeFitter>();
+        n.layout = go->GetComponent<LayoutGroup>();
+        n.graphic = go->GetComponent<Graphic>();
+        n.mask = go->GetComponent<RectMask2D>() != nullptr;
+    }
+    n.group = go->GetComponent<CanvasGroup>();
+    if (n.graphic) {
+        n.text = dynamic_cast<Text*>(n.graphic);
+        n.selectable = go->GetComponent<Selectable>();
+        n.modsBegin = static_cast<int>(mods_.size());
+        go->GetComponents(mods_);
+        n.modsEnd = static_cast<int>(mods_.size());
+    }
+    nodes_.push_back(n);
+    for (Transform* c : t.children()) AddNodes(*c);
+    nodes_[index].end = static_cast<int>(nodes_.size());
+}
+
+void UISystem::LayoutAll(World& w, bool draw) {
+    if (rebuild_ || builtVersion_ != w.hierarchyVersion()) Rebuild(w);
     std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+                     [](const CanvasNodes& a, const CanvasNodes& b) {
+                         return a.canvas->sortingOrder < b.canvas->sortingOrder;
+                     });
     hits_.clear();
     if (draw) batch_.Clear();
-    for (auto& ref : canvases_) {
-        Canvas* c = ref.get();
-        if (!c->isActiveAndEnabled()) continue;
+    for (CanvasNodes& entry : canvases_) {
+        Canvas* c = entry.canvas.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         float scale = c->ComputeScale(screenW_, screenH_);
         c->SetScale(scale);
-        Rect canvasRect{-screenW_ / scale * 0.5f, -screenH_ / scale * 0.5f, screenW_ / scale, screenH_ / scale};
+        Rect canvasRect{-screenW_ / scale * 0.5f, -screenH_ / scale * 0.5f, screenW_ / scale,
+                        screenH_ / scale};
         Transform& t = c->gameObject()->transform();
         Matrix4x4 m = Matrix4x4::TRS({screenW_ * 0.5f, screenH_ * 0.5f, 0}, Quaternion::identity(),
                                      {scale, scale, 1});
@@ -65,17 +110,19 @@ void UISystem::LayoutAll(World& w, bool draw) {
             rt->Layout(nullptr);
             rt->SetScreenMatrix(m);
         }
-        for (Transform* child : t.children())
-            Walk(*child, m, &canvasRect, 1, true, false, {}, scale, draw);
+        for (int i = entry.begin; i < entry.end; i = nodes_[i].end)
+            Walk(i, m, &canvasRect, 1, true, false, {}, draw);
     }
 }
 
-void UISystem::Walk(Transform& t, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
-                    bool blocks, bool clip, Rect clipRect, float scale, bool draw) {
-    GameObject* go = t.gameObject();
+void UISystem::Walk(int index, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
+                    bool blocks, bool clip, Rect clipRect, bool draw) {
+    const Node& n = nodes_[index];
+    GameObject* go = n.object;
     if (!go->activeSelf()) return;
-    RectTransform* rt = go->GetComponent<RectTransform>();
-    if (auto* fitter = go->GetComponent<ContentSizeFitter>(); fitter && rt) {
+    Transform& t = go->transform();
+    RectTransform* rt = n.rect;
+    if (ContentSizeFitter* fitter = n.fitter) {
         Vector2 p = Layout::PreferredSize(*rt);
         if (fitter->fitWidth) rt->sizeDelta.x = p.x - (rt->rect().width - rt->sizeDelta.x);
         if (fitter->fitHeight) rt->sizeDelta.y = p.y - (rt->rect().height - rt->sizeDelta.y);
@@ -84,53 +131,57 @@ void UISystem::Walk(Transform& t, const Matrix4x4& parentMatrix, const Rect* par
     Vector3 lp = t.localPosition();
     Matrix4x4 m = parentMatrix * Matrix4x4::TRS({lp.x, lp.y, 0}, t.localRotation(), t.localScale());
     if (rt) rt->SetScreenMatrix(m);
-    if (auto* g = go->GetComponent<CanvasGroup>()) {
+    if (CanvasGroup* g = n.group) {
         alpha *= g->alpha;
         blocks = blocks && g->blocksRaycasts;
     }
     Rect r = rt ? rt->rect() : Rect{};
-    if (rt && go->GetComponent<RectMask2D>()) {
+    if (n.mask) {
         Rect sr = rt->ScreenRect();
         if (clip) {
             float x0 = std::max(sr.x, clipRect.x), y0 = std::max(sr.y, clipRect.y);
-            float x1 = std::min(sr.xMax(), clipRect.xMax()), y1 = std::min(sr.yMax(), clipRect.yMax());
+            float x1 = std::min(sr.xMax(), clipRect.xMax()),
+                  y1 = std::min(sr.yMax(), clipRect.yMax());
             sr = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
         }
         clip = true;
         clipRect = sr;
     }
-    if (rt) {
-        if (auto* layout = go->GetComponent<LayoutGroup>(); layout && layout->enabled()) layout->Arrange(*rt);
-    }
-    Graphic* g = rt ? go->GetComponent<Graphic>() : nullptr;
+    if (n.layout && n.layout->enabled()) n.layout->Arrange(*rt);
+    Graphic* g = n.graphic;
     if (g && g->enabled()) {
         if (blocks && g->raycastTarget) hits_.push_back({g, clip, clipRect});
         if (draw) {
             g->inheritedAlpha = alpha;
             scratch_.Clear();
             Color saved = g->color;
-            if (auto* sel = go->GetComponent<Selectable>(); sel && sel->targetGraphic.get() == g)
-                g->color = g->color * sel->tint();
-            if (auto* text = dynamic_cast<Text*>(g)) text->pixelScale = std::sqrt(std::fabs(m.at(0, 0) * m.at(1, 1) - m.at(0, 1) * m.at(1, 0)));
+            if (n.selectable && n.selectable->targetGraphic.get() == g)
+                g->color = g->color * n.selectable->tint();
+            if (n.text)
+                n.text->pixelScale =
+                    std::sqrt(std::fabs(m.at(0, 0) * m.at(1, 1) - m.at(0, 1) * m.at(1, 0)));
             g->PopulateMesh(scratch_, r);
             g->color = saved;
-            std::vector<MeshModifier*> mods;
-            go->GetComponents(mods);
-            for (MeshModifier* mod : mods)
-                if (mod->enabled()) mod->ModifyMesh(scratch_);
+            for (int i = n.modsBegin; i < n.modsEnd; ++i)
+                if (mods_[i]->enabled()) mods_[i]->ModifyMesh(scratch_);
             if (!scratch_.indices.empty() && alpha > 0) {
-                UITransform xf{m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
+                UITransform xf{m.at(0, 0), m.at(1, 0), m.at(0, 1),
+                               m.at(1, 1), m.at(0, 3), m.at(1, 3)};
                 auto tex = g->mainTexture();
                 if (clip) batch_.PushClip(clipRect);
-                if (g->isText()) batch_.AddText(scratch_, glyphAtlas ? glyphAtlas() : nullptr, xf);
-                else if (tex) batch_.AddImage(scratch_, tex.get(), xf);
-                else batch_.AddSolid(scratch_, xf);
+                if (g->isText())
+                    batch_.AddText(scratch_, glyphAtlas ? glyphAtlas() : nullptr, xf);
+                else if (tex)
+                    batch_.AddImage(scratch_, tex.get(), xf);
+                else
+                    batch_.AddSolid(scratch_, xf);
                 if (clip) batch_.PopClip();
             }
         }
     }
-    std::vector<Transform*> kids = t.children();
-    for (Transform* c : kids) Walk(*c, m, rt ? &r : parentRect, alpha, blocks, clip, clipRect, scale, draw);
+    const Rect* childParent = rt ? &r : parentRect;
+    for (int c = index + 1; c < n.end; c = nodes_[c].end)
+        Walk(c, m, childParent, alpha, blocks, clip, clipRect, draw);
 }
 
 GameObject* UISystem::Raycast(Vector2 screen) const {
@@ -185,7 +236,8 @@ void UISystem::Route(World&, Input& input) {
             bool own = dt == pressed_.get();
             if (!pointer_.dragging) {
                 float dist = Vector2::Distance(e.position, pointer_.pressPosition);
-                // The pressed element follows every move; a scroll area above it waits for a real drag.
+                // The pressed element follows every move; a scroll area above it waits for a real
+                // drag.
                 if (!own && dist < dragThreshold) continue;
                 pointer_.dragging = true;
                 dh->OnBeginDrag(pointer_);
@@ -196,7 +248,8 @@ void UISystem::Route(World&, Input& input) {
             auto* ph = dynamic_cast<PointerHandler*>(pc);
             bool wasDragging = pointer_.dragging;
             if (ph) ph->OnPointerUp(pointer_);
-            if (auto* dh = dynamic_cast<PointerHandler*>(dragTarget_.get()); dh && wasDragging) dh->OnEndDrag(pointer_);
+            if (auto* dh = dynamic_cast<PointerHandler*>(dragTarget_.get()); dh && wasDragging)
+                dh->OnEndDrag(pointer_);
             bool dragAway = wasDragging && dragTarget_.get() != pc;
             if (ph && pc->isActiveAndEnabled() && !dragAway) {
                 GameObject* hit = Raycast(e.position);
@@ -210,7 +263,8 @@ void UISystem::Route(World&, Input& input) {
     if (InputField* f = focusedInput()) {
         if (!input.inputString().empty()) f->AppendText(input.inputString());
         if (input.GetKeyDown(Key::Backspace)) f->Backspace();
-        if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) f->DeactivateInputField();
+        if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape))
+            f->DeactivateInputField();
     }
 }
 

@@ -6,19 +6,25 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-#include "engine/ui/PointerHandler.h"
 #include "engine/render/UIBatch.h"
 #include "engine/render/UIMesh.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace qv {
 
 class Canvas;
+class CanvasGroup;
 class Component;
+class ContentSizeFitter;
 class GameObject;
 class Graphic;
 class InputField;
 class Input;
+class LayoutGroup;
+class MeshModifier;
 class RectTransform;
+class Selectable;
+class Text;
 class Transform;
 
 class UISystem : public System {
@@ -47,13 +53,39 @@ private:
         bool clip;
         Rect clipRect;
     };
+    // One object under a canvas with the components the walk needs, found once per change
+    // of the object tree instead of by a cast per object per pass. Children follow their
+    // parent; `end` is one past the node's last descendant.
+    struct Node {
+        GameObject* object;
+        RectTransform* rect;
+        ContentSizeFitter* fitter;
+        CanvasGroup* group;
+        LayoutGroup* layout;
+        Graphic* graphic;
+        Selectable* selectable;
+        Text* text;
+        bool mask;
+        int modsBegin, modsEnd;
+        int end;
+    };
+    struct CanvasNodes {
+        Ref<Canvas> canvas;
+        int begin = 0, end = 0;
+    };
     void LayoutAll(World& w, bool draw);
-    void Walk(Transform& t, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
-              bool blocks, bool clip, Rect clipRect, float scale, bool draw);
+    void Rebuild(World& w);
+    void AddNodes(Transform& t);
+    void Walk(int index, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
+              bool blocks, bool clip, Rect clipRect, bool draw);
     void Route(World& w, Input& input);
     Component* HandlerFor(GameObject* hit, bool wantDrag) const;
 
-    std::vector<Ref<Canvas>> canvases_;
+    std::vector<CanvasNodes> canvases_;
+    std::vector<Node> nodes_;
+    std::vector<MeshModifier*> mods_;
+    uint64_t builtVersion_ = ~uint64_t{0};
+    bool rebuild_ = true;
     std::vector<Hit> hits_;
     UIBatch batch_;
     UIMesh scratch_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -19,12 +20,12 @@ Color Selectable::tint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
-void Button::OnPointerClick(const PointerData&) {
-    if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
-}
+void Button::OnPointerClick(const PointerData&) { Press(); }
 
 void Button::Press() {
-    if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    if (onClick.size() == 0 && wiring::kTrace) wiring::Report("Button::Press", gameObject(), "no listener");
+    onClick.Invoke();
 }
 
 float Slider::normalizedValue() const {

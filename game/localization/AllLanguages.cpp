@@ -12,7 +12,7 @@ bool gLoaded = false;
 bool gTried = false;
 std::string gError;
 
-TextTableInfo Text(const char* name, TextGroup group, TextTable& table, TextSource source,
+TextTableInfo Plain(const char* name, TextGroup group, TextTable& table, TextSource source,
                    const char* requiredMark) {
     return {name, group, &table, nullptr, source, requiredMark};
 }
@@ -24,7 +24,7 @@ TextTableInfo Nested(const char* name, TextGroup group, NestedTextTable& table) 
 }  // namespace
 
 const std::vector<TextTableInfo>& AllLanguages::Tables() {
-#define QV_TEXT(name, group, source, mark) Text(#name, TextGroup::group, name, source, mark)
+#define QV_TEXT(name, group, source, mark) Plain(#name, TextGroup::group, name, source, mark)
 #define QV_NESTED(name, group) Nested(#name, TextGroup::group, name)
     static const std::vector<TextTableInfo> tables{
         // Menus and dialogs

@@ -1,5 +1,6 @@
 #include "game/online/PageAchievement.h"
 
+#include "engine/core/Math.h"
 #include "game/ui/PageMainGame.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ void CountUp(Text* label, float value) {
     if (auto* effect = label->gameObject()->GetComponent<EffectUpScore>())
         effect->StartEffect(value);
     else
-        label->text = std::to_string(std::lround(value));
+        label->text = std::to_string(Mathf::RoundToInt(value));
 }
 
 void Show(Text* label, long value) {
@@ -101,7 +102,7 @@ void PageAchievement::CallStart() {
     Show(textCoin, Modules::totalCoin);
     CountUp(textHighScore, shownScore);
     CountUp(textHighCoin, shownCoins);
-    Show(fbScore, std::lround(Modules::totalScore));
+    Show(fbScore, Mathf::RoundToInt(Modules::totalScore));
 
     if (mainCharacter) Destroy(mainCharacter.get());
     mainCharacter = nullptr;
@@ -330,7 +331,7 @@ void PageAchievement::PostScoreFacebook() {
     }
     if (fbAvatar) fbAvatar->sprite = Modules::fbMyAvatar;
     if (fbName) fbName->text = Modules::fbName;
-    Show(fbScore, std::lround(Modules::totalScore));
+    Show(fbScore, Mathf::RoundToInt(Modules::totalScore));
     if (fbIndex) fbIndex->text = "1";
     services::PostScore(fbController, true);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/WindowEvent.h"
@@ -36,7 +37,7 @@ void PageHighScore::CallStart() {
         if (auto* effect = textHighScore->gameObject()->GetComponent<EffectUpScore>())
             effect->StartEffect(Modules::totalScore);
         else
-            textHighScore->text = std::to_string(std::lround(Modules::totalScore));
+            textHighScore->text = std::to_string(Mathf::RoundToInt(Modules::totalScore));
     }
     if (myHero) {
         myHero->SendMessage("RemoveShadow");

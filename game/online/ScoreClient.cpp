@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpSystem.h"
 #include "engine/render/Image.h"
@@ -43,7 +44,7 @@ HttpForm ScoreClient::PostScoreForm(const SentCounters& counters) {
         .AddField("idUser", DeviceId())
         .AddField("name", Modules::fbName)
         .AddField("avatar", OrNull(Modules::fbLinkAvatar))
-        .AddField("score", static_cast<int>(std::lround(Modules::totalScore)))
+        .AddField("score", Mathf::RoundToInt(Modules::totalScore))
         .AddField("country", CountryCode())
         .AddField("win", counters.win)
         .AddField("lose", counters.lose)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Device.h"
@@ -16,21 +17,12 @@ namespace qv {
 
 namespace {
 
-// Nearest integer, an exact half to the even neighbour, kept inside int.
-long long RoundHalfEven(double v) {
-    if (std::isnan(v)) return 0;
-    double r = std::nearbyint(v);
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return static_cast<long long>(std::clamp(r, lo, hi));
-}
-
 std::string IntegerText(double v) {
-    return std::to_string(RoundHalfEven(v));
+    return std::to_string(Mathf::RoundToInt(v));
 }
 
 std::string ThousandthsText(float v) {
-    return std::to_string(RoundHalfEven(static_cast<double>(v) * 1000.0));
+    return std::to_string(Mathf::RoundToInt(static_cast<double>(v) * 1000.0));
 }
 
 float ParseThousandths(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -10,7 +11,7 @@ namespace qv {
 
 namespace {
 std::string Rounded(float v) {
-    return std::to_string(std::lround(v));
+    return std::to_string(Mathf::RoundToInt(v));
 }
 }  // namespace
 

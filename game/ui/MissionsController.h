@@ -1,64 +1,32 @@
 #pragma once
-// The mission dialog on the main page: downloads today's mission, offers it
-// (Apply) or shows the one held (Cancel), and hands accepted records to the
-// shared state that the runs count against.
-#include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+// The mission dialog on the main page: today's item to collect in runs and
+// the bonus it pays.
+#include "game/ui/DailyDialog.h"
 
 namespace qv {
 
-class GameObject;
-class Text;
-class UIImage;
-
-class MissionsController : public Component {
+class MissionsController : public DailyDialog {
     QV_COMPONENT(MissionsController)
 public:
-    Ref<GameObject> messageBox;
-    Ref<GameObject> parentContent;
     Ref<UIImage> iconRequire;
     Ref<Text> numRequire;
     Ref<UIImage> iconResult;
     Ref<Text> numResult;
-    Ref<UIImage> imageButApplyCancel;
-    Color colorApply{0.30f, 0.75f, 0.25f, 1};
-    Color colorCancel{0.90f, 0.30f, 0.25f, 1};
-    float requestTime = 0.1f;
-    float maxTime = 10;
-    Ref<Text> textTitle, textInfo, textNote, textNoContent, textApplyCancel;
 
     template <class V>
     void Reflect(V& v) {
-        v("messageBox", messageBox)("parentContent", parentContent)("iconRequire", iconRequire)(
-            "numRequire", numRequire)("iconResult", iconResult)("numResult", numResult)(
-            "imageButApplyCancel", imageButApplyCancel)("colorApply", colorApply)(
-            "colorCancel", colorCancel)("requestTime", requestTime)("maxTime", maxTime)(
-            "textTitle", textTitle)("textInfo", textInfo)("textNote", textNote)(
-            "textNoContent", textNoContent)("textApplyCancel", textApplyCancel);
+        ReflectDaily(v);
+        v("iconRequire", iconRequire)("numRequire", numRequire)("iconResult", iconResult)(
+            "numResult", numResult);
     }
     static void RegisterMethods(MethodRegistry<MissionsController>& r);
 
-    void StartShowMessage(bool updateLanguages);
-    void UpdateLanguage();
-    void ButtonCloseClick();
-    void ButtonApplyCancelClick();
-    void GetNewMissions();
-    Sequence GetValueMissions();
-    void HandleFailLoad();
-    void SetValueContent(const std::string& dataString);
+    void GetNewMissions() { TakeNew(); }
+    Sequence GetValueMissions() { return DownloadDaily(); }
 
-    // The Cancel state: the button shows the cancel text of some language.
-    bool IsCancelState() const;
-    bool downloading() const { return downloading_; }
-
-private:
-    void SetApplyCancel(bool cancel);
-    void StartDownload();
-    uint32_t download_ = 0;
-    bool downloading_ = false;
+protected:
+    const DailyKind& kind() const override;
+    void ShowRecord(const std::vector<std::string>& fields) override;
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
@@ -31,7 +32,7 @@ int PriceOnLabel(const Text* label, float catalogue) {
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
                                                      [](char c) { return c >= '0' && c <= '9'; });
     if (digits && text.size() < 10) return Modules::IntParseFast(text);
-    return static_cast<int>(std::lround(catalogue));
+    return Mathf::RoundToInt(catalogue);
 }
 
 float CatalogueHeroPrice(const std::string& code) {
@@ -78,7 +79,7 @@ void PageConstructHero::CallStart() {
         if (auto* effect = best->gameObject()->GetComponent<EffectUpScore>())
             effect->StartEffect(Modules::totalScore);
         else
-            best->text = std::to_string(std::lround(Modules::totalScore));
+            best->text = std::to_string(Mathf::RoundToInt(Modules::totalScore));
     }
     ButtonBuyHeroClick(false);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
@@ -42,7 +43,7 @@ void PageShopItems::CallStart() {
         if (auto* effect = best->gameObject()->GetComponent<EffectUpScore>())
             effect->StartEffect(Modules::totalScore);
         else
-            best->text = std::to_string(std::lround(Modules::totalScore));
+            best->text = std::to_string(Mathf::RoundToInt(Modules::totalScore));
     }
 }
 

@@ -243,3 +243,40 @@ TEST_F(UITest, InputFieldTypesWhenFocused) {
     EXPECT_EQ(ended, "héll");
     EXPECT_FALSE(field->isFocused());
 }
+
+// The walk keeps what it found about the object tree between passes; every change to the
+// tree (a new component, a new parent, a new order, a destroyed object) must reach it.
+TEST_F(UITest, ChangesToTheTreeReachTheLayoutAndTheTaps) {
+    int clicks = 0;
+    Button* b = MakeButton("B", {0, 0}, {100, 100}, clicks);
+    GameObject* panel = CreateUIRect(world, "Panel", &canvas->transform(), {150, 0}, {100, 100})->gameObject();
+    Frame();
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+
+    // Moved under a panel on the right: the button's position is now the panel's.
+    b->transform().SetParent(&panel->transform(), false);
+    Frame();
+    Tap({0, 0});
+    EXPECT_EQ(clicks, 1);
+    Tap({150, 0});
+    EXPECT_EQ(clicks, 2);
+
+    // A cover added on top later swallows the tap; put first in order, it no longer covers.
+    RectTransform* cover = CreateUIRect(world, "Cover", &canvas->transform(), {150, 0}, {300, 300});
+    Frame();
+    cover->gameObject()->AddComponent<UIImage>();
+    Frame();
+    Tap({150, 0});
+    EXPECT_EQ(clicks, 2);
+    cover->transform().SetAsFirstSibling();
+    Frame();
+    Tap({150, 0});
+    EXPECT_EQ(clicks, 3);
+
+    // Destroyed, the button is neither laid out nor hit.
+    Destroy(b->gameObject());
+    Frame();
+    Tap({150, 0});
+    EXPECT_EQ(clicks, 3);
+}

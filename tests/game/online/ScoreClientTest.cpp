@@ -42,6 +42,17 @@ TEST_F(ScoreClientTest, PostSendsTheFormInOrderWithNullForEmptyValues) {
                   "&name=Runner&avatar=Null&score=1235&country=Null&win=0&lose=0&fail=0");
 }
 
+TEST_F(ScoreClientTest, ThePostedScoreRoundsAnExactHalfToEvenLikeTheSavedBest) {
+    ScriptedServer fake([](const Request&) { return Reply(200, "Done"); });
+    Modules::SetServerAddresses(fake.base(), fake.base());
+    SaveCountry("");
+    for (auto [best, posted] : {std::pair{100.5f, "score=100&"}, {101.5f, "score=102&"}, {7.49f, "score=7&"}}) {
+        Modules::totalScore = best;
+        ASSERT_TRUE(Post());
+        EXPECT_NE(fake.requests().back().body.find(posted), std::string::npos) << best;
+    }
+}
+
 TEST_F(ScoreClientTest, OnlyAnExactDoneDeliversTheCounters) {
     struct Case {
         int status;
