@@ -14,9 +14,11 @@
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/EngineHost.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RunCounter.h"
+#include "game/localization/DeviceLanguages.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
         return 1;
     }
+    // Like a phone set to a language the game lacks: it still starts, in the saved choice.
+    if (!opt.lang.empty() && !GameShowsLanguage(Device::SystemLanguage()))
+        std::fprintf(stderr, "quorvane: --lang %s: the game has no such language; it has %s\n",
+                     opt.lang.c_str(), GameLanguageList().c_str());
     // The score server: the one named by --server, else our own on loopback.
     LocalServer localServer;
     if (opt.server.empty()) {

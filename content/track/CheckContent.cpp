@@ -4,6 +4,7 @@
 
 #include "content/track/PickupBuilder.h"
 #include "content/track/TrackContent.h"
+#include "content/track/TrackFairness.h"
 #include "engine/core/World.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
@@ -45,11 +46,17 @@ int CheckContent(std::ostream& out) {
             ++positions;
         }
     }
+    const FairnessReport fair = CheckTrackFairness(track.data, FairnessFromGame());
+    if (!fair.ok) {
+        out << "content check failed:\nunfair track: " << fair.failure << "\n";
+        return 1;
+    }
     const size_t normal = track.data.NormalScenes().size(), bonus = track.data.BonusScenes().size();
     out << "track content: " << track.data.segments.size() << " segments, "
         << track.data.scenes.size() << " scenes (" << normal << " normal, " << bonus << " bonus, "
         << positions << " pooled), " << obstacles << " obstacles, " << coins << " coins, " << items
-        << " pickups, " << track.art->meshCount() << " shared meshes\n";
+        << " pickups, " << track.art->meshCount() << " shared meshes, " << fair.sequences
+        << " sequences proved passable\n";
     return 0;
 }
 

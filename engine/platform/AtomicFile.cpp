@@ -58,7 +58,8 @@ std::string DirectoryOf(const std::string& path) {
 
 ReadResult Read(const std::string& path, std::string& out, size_t limit, std::string& error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO or a device for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::missing;
         error = SystemError("cannot open", path);

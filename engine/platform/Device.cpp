@@ -139,7 +139,11 @@ std::string Device::LoadOrCreateId(const std::string& dataDir, std::string& erro
 
 bool Device::Init(const std::string& dataDir, std::string& error) {
     gId = LoadOrCreateId(dataDir, error);
-    return error.empty();
+    // An identifier that cannot be kept is no reason to stop: this session gets its own.
+    if (!error.empty())
+        std::fprintf(stderr, "quorvane: device identifier not kept (%s); using one for this "
+                     "session only\n", error.c_str());
+    return true;
 }
 
 const std::string& Device::UniqueIdentifier() {

@@ -7,8 +7,9 @@ namespace qv {
 // The device's unique identifier and system language.
 class Device {
 public:
-    // Reads <dataDir>/device-id, creating it on first use. On failure an identifier still
-    // exists for this session and `error` says why it could not be kept.
+    // Reads <dataDir>/device-id, creating it on first use. When it cannot be kept (unreadable,
+    // a directory, no writable data directory) an identifier still exists for this session,
+    // `error` says why and stderr tells the player; always true.
     static bool Init(const std::string& dataDir, std::string& error);
     static const std::string& UniqueIdentifier();  // empty before Init
 

@@ -136,7 +136,7 @@ void HttpClient::Impl::Begin(std::unique_ptr<Job> job) {
                      static_cast<curl_off_t>(settings.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
-    // With no total time-out, keep-alive probes are what notices a peer that vanished.
+    // Keep-alive probes notice a vanished peer when the total time-out is switched off.
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPIDLE, 60L);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPINTVL, 20L);
@@ -327,6 +327,10 @@ size_t HttpClient::ReadyCount() const {
 
 size_t HttpClient::InFlight() const {
     return impl_->inFlight;
+}
+
+const HttpSettings& HttpClient::settings() const {
+    return impl_->settings;
 }
 
 void HttpClient::Shutdown() {

@@ -54,8 +54,10 @@ private:
 };
 
 struct HttpSettings {
-    long connectTimeoutMs = 30000;
-    long totalTimeoutMs = 0;  // 0: wait as long as the server takes
+    long connectTimeoutMs = 5000;
+    // Every transfer ends by then: a server that accepts and never answers gives an error,
+    // not a request that waits forever. 0 waits as long as the server takes.
+    long totalTimeoutMs = 10000;
     int maxRedirects = 5;
     size_t maxResponseBytes = 16u << 20;
     long maxPicturePixels = 4096L * 4096L;
@@ -80,6 +82,7 @@ public:
     bool PollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit);
     size_t ReadyCount() const;  // finished on the worker, waiting for Poll
     size_t InFlight() const;    // started and not yet handed back
+    const HttpSettings& settings() const;
 
     // Stops the worker at once; transfers in flight end with an error at the next Poll.
     void Shutdown();

@@ -215,16 +215,25 @@ Preferences::~Preferences() {
 }
 
 bool Preferences::Parse(const std::string& text, std::map<std::string, Value>& out,
-                        std::string& error) {
+                        std::string& error, std::vector<std::string>* dropped) {
     out.clear();
+    if (dropped) dropped->clear();
     std::string_view rest = text;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);  // BOM from an editor
     int lineNo = 0;
     bool header = false;
+    bool damaged = false;
+    auto drop = [&](std::string why) {
+        why = "line " + std::to_string(lineNo) + ": " + why;
+        if (!damaged) error = why;
+        damaged = true;
+        if (dropped) dropped->push_back(std::move(why));
+    };
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
+        const bool cutOff = nl == std::string_view::npos;
         std::string_view line = rest.substr(0, nl);
-        rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+        rest.remove_prefix(cutOff ? rest.size() : nl + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!header) {
@@ -243,11 +252,17 @@ bool Preferences::Parse(const std::string& text, std::map<std::string, Value>& o
             continue;
         }
         if (Trim(line).empty() || line.front() == '#') continue;
-        std::string key;
+        // Every line the writer makes ends with a line feed; one without was cut off mid-write
+        // (or mid-copy), so its value may be a prefix of the real one.
+        if (cutOff) {
+            drop("cut off (no line feed at the end of the file)");
+            break;
+        }
+        std::string key, why;
         Value value;
-        if (!ParseEntry(line, key, value, error)) {
-            error = "line " + std::to_string(lineNo) + ": " + error;
-            return false;
+        if (!ParseEntry(line, key, value, why)) {
+            drop(why);
+            continue;
         }
         out[std::move(key)] = std::move(value);
     }
@@ -255,7 +270,7 @@ bool Preferences::Parse(const std::string& text, std::map<std::string, Value>& o
         error = "empty file";
         return false;
     }
-    return true;
+    return !damaged;
 }
 
 std::string Preferences::Serialize() const {
@@ -283,6 +298,7 @@ bool Preferences::Open(const std::string& path) {
     AtomicFile::RemoveLeftovers(path);
 
     std::string text, error;
+    std::vector<std::string> dropped;
     switch (AtomicFile::Read(path, text, kMaxFileBytes, error)) {
         case AtomicFile::ReadResult::missing:
             return true;
@@ -295,8 +311,8 @@ bool Preferences::Open(const std::string& path) {
         case AtomicFile::ReadResult::tooLarge:
             break;
         case AtomicFile::ReadResult::ok:
-            if (Parse(text, values_, error)) return true;
-            values_.clear();
+            if (Parse(text, values_, error, &dropped)) return true;
+            if (dropped.empty()) values_.clear();  // the whole file is unreadable
             break;
     }
 
@@ -309,10 +325,22 @@ bool Preferences::Open(const std::string& path) {
                      path.c_str(), error.c_str());
         return false;
     }
+    if (dropped.empty()) {
+        std::fprintf(stderr,
+                     "quorvane: preferences file %s is damaged (%s); kept as %s, starting with "
+                     "empty preferences\n",
+                     path.c_str(), error.c_str(), aside.c_str());
+        return true;
+    }
+    std::string lines;
+    for (const std::string& d : dropped) lines += "; " + d;
     std::fprintf(stderr,
-                 "quorvane: preferences file %s is damaged (%s); kept as %s, starting with empty "
-                 "preferences\n",
-                 path.c_str(), error.c_str(), aside.c_str());
+                 "quorvane: preferences file %s is damaged; kept as %s, loaded %zu entries, "
+                 "dropped %zu line%s%s\n",
+                 path.c_str(), aside.c_str(), values_.size(), dropped.size(),
+                 dropped.size() == 1 ? "" : "s", lines.c_str());
+    // What was kept goes back under the real name at the next save.
+    dirty_ = true;
     return true;
 }
 

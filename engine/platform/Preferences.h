@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qv {
 
@@ -14,8 +15,8 @@ public:
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
 
-    // Loads `path`. A missing file is an empty storage; a file that cannot be parsed is moved
-    // aside (kept as path.corrupt-<time>) and the storage starts empty. False only when the
+    // Loads `path`. A missing file is an empty storage; a damaged file is moved aside (kept as
+    // path.corrupt-<time>) and every whole, valid entry of it is still loaded. False only when the
     // file exists but cannot be read; it is then never overwritten by this storage.
     bool Open(const std::string& path);
     const std::string& path() const { return path_; }
@@ -35,8 +36,10 @@ public:
     // The file's text for the current values, and its reading; exposed for tests and tools.
     std::string Serialize() const;
     using Value = std::variant<std::string, int>;
+    // False when the file is damaged. A bad header leaves `out` empty; a bad or cut-off entry
+    // line is skipped, named in `dropped`, and every whole entry is still read.
     static bool Parse(const std::string& text, std::map<std::string, Value>& out,
-                      std::string& error);
+                      std::string& error, std::vector<std::string>* dropped = nullptr);
 
     static constexpr const char* kHeader = "# quorvane preferences 1";
 

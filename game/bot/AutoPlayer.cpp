@@ -221,7 +221,7 @@ void AutoPlayer::PlayRun(PageMainGame& page, float now) {
     sense.changingLane = !hero->doneMoveLeftRight;
     sense.rolling = hero->isDown;
     sense.canBoard = Modules::totalSkis > 0 && !Modules::useSkis;
-    sense.feet = FeetForecast::Of(*hero, view_.heroFeet());
+    sense.feet = FeetForecast::Of(*hero, view_.heroFeet(), Time::deltaTime());
     const BotMove move = planner_.Decide(view_, sense, delay_, reactionMax);
     if (move == BotMove::none) return;
     if (Tracing()) {

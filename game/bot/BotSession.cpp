@@ -22,8 +22,11 @@ void SettleHttp(World& world) {
     HttpSystem* http = world.GetSystem<HttpSystem>();
     if (!http) return;
     HttpClient& client = http->client();
-    // A server that never answers must not stall the game for good.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Every transfer ends within the client's total time-out, so waiting that long (and a
+    // little for the hand-over) keeps replays exact; one that never answers is then an error.
+    const long total = client.settings().totalTimeoutMs;
+    const auto wait = total > 0 ? std::chrono::milliseconds(total + 500) : std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + wait;
     while (client.ReadyCount() < client.InFlight() && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

@@ -14,9 +14,9 @@ namespace bot {
 RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed);
 
 // Headless bot sessions are replayed from a seed, so every HTTP answer must
-// arrive on the same frame each time: before a frame, wait (up to a few
-// seconds) until every request started so far has its answer ready. The next
-// frame start hands them all over.
+// arrive on the same frame each time: before a frame, wait (up to the HTTP
+// client's total time-out) until every request started so far has its answer
+// ready. The next frame start hands them all over.
 void SettleHttp(World& world);
 
 }  // namespace bot

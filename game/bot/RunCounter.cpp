@@ -1,9 +1,12 @@
 #include "game/bot/RunCounter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/state/Modules.h"
+#include "game/track/TerrainController.h"
 
 namespace qv {
 
@@ -32,7 +35,17 @@ void RunCounter::LateUpdate() {
     if (inRun_) {
         lastCoins_ = Modules::coinPlayer;
         if (Running(now)) thisRun_ += Time::deltaTime();
+        if (now == StatusGame::play) NoteScene();
     }
+}
+
+void RunCounter::NoteScene() {
+    Camera* main = Camera::main();
+    const auto* track = main ? main->GetComponent<TerrainController>() : nullptr;
+    if (!track) return;
+    const auto& normal = track->listIndexScenesNormal;
+    if (std::find(normal.begin(), normal.end(), track->indexScenesNow) != normal.end())
+        scenesSeen.insert(track->indexScenesNow);
 }
 
 void RunCounter::EndRun() {
@@ -40,16 +53,19 @@ void RunCounter::EndRun() {
     ++runsEnded;
     coinsCollected += lastCoins_;
     runSeconds += thisRun_;
+    if (thisRun_ < 5.0) ++runsUnder5s;
     lastCoins_ = 0;
 }
 
 std::string RunCounter::SummaryFields() const {
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf,
                   "\"runs\":%d,\"best_score\":%.0f,\"total_coin\":%d,\"coins_collected\":%ld,"
-                  "\"crashes\":%d,\"reborns\":%d,\"mean_run_seconds\":%.1f",
+                  "\"crashes\":%d,\"reborns\":%d,\"mean_run_seconds\":%.1f,"
+                  "\"runs_under_5s\":%d,\"scenes_seen\":%zu",
                   runs, static_cast<double>(Modules::totalScore), Modules::totalCoin,
-                  coinsCollected, crashes, reborns, runsEnded ? runSeconds / runsEnded : 0.0);
+                  coinsCollected, crashes, reborns, runsEnded ? runSeconds / runsEnded : 0.0,
+                  runsUnder5s, scenesSeen.size());
     return buf;
 }
 

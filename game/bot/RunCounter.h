@@ -2,6 +2,7 @@
 // Counts what happens to runs, read from the game's own state each frame:
 // runs started, crashes, continues bought, coins banked and time spent
 // running. The summary line of the game's executable prints it.
+#include <set>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,8 @@ public:
     int reborns = 0;
     long coinsCollected = 0;
     double runSeconds = 0;  // game time in play, over the runs that ended
+    int runsUnder5s = 0;    // runs that ended within 5 s of running
+    std::set<int> scenesSeen;  // normal scenes the track showed while running
 
     template <class V>
     void Reflect(V& v) {
@@ -30,6 +33,7 @@ public:
 
 private:
     void EndRun();
+    void NoteScene();
 
     StatusGame last_ = StatusGame::menu;
     bool inRun_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/hero/BarrierInformation.h"
 #include "game/hero/ItemInformation.h"
 #include "game/hero/KeepClearAhead.h"
 #include "game/state/Modules.h"
@@ -37,8 +38,11 @@ void BarrierController::CallStart() {
     const bool running =
         status == StatusGame::play || (status == StatusGame::bonusEffect && Modules::useBonus);
     if (!running) {
+        const auto* info = self->GetComponent<BarrierInformation>();
+        const bool runnable = info && info->typeBarrier == TypeBarrier::neverFall;
         if (!KeepClearAhead(status) ||
-            transform().position().z - lengthBarrier * 0.5f <= Modules::rangeTakeOff) {
+            ClearedAhead(transform().position().z - lengthBarrier * 0.5f, runnable,
+                         Modules::rangeTakeOff)) {
             self->SetActive(false);
             return;
         }

@@ -5,6 +5,13 @@
 
 namespace qv {
 
+// Whether an obstacle whose near end is `nearEnd` ahead of the hero is switched off by that
+// clearance. Something the hero runs on (a ramp) is kept unless it already reaches the hero:
+// hiding a ramp would leave the trains behind it as a wall across the lanes.
+inline bool ClearedAhead(float nearEnd, bool runnable, float range) {
+    return runnable ? nearEnd <= 0.0f : nearEnd <= range;
+}
+
 inline bool KeepClearAhead(StatusGame s) {
     switch (s) {
         case StatusGame::menu:

@@ -26,4 +26,9 @@ check 1 "unwritable data dir" "$bin" --headless --seconds 0 --data-dir /proc/quo
 check 0 "headless summary" "$bin" --headless --seconds 2 --summary --data-dir "$data/d"
 grep -Eq '^\{"frames":[0-9]+,"game_seconds":[0-9.]+,"ms_per_frame_mean":[0-9.]+,"ms_per_frame_p99":[0-9.]+,"peak_rss_mb":[0-9.]+' "$data/out" \
   || { echo "FAIL: summary line: $(cat "$data/out")"; fail=1; }
+check 0 "language the game lacks" "$bin" --headless --seconds 0 --lang Klingon --data-dir "$data/d"
+grep -q "no such language; it has English, Russian, French, German, Spanish, Portuguese, Arabic, Japanese, Korean, Chinese, Vietnamese" "$data/err" \
+  || { echo "FAIL: unknown language not listed: $(cat "$data/err")"; fail=1; }
+check 0 "language the game has" "$bin" --headless --seconds 0 --lang "Chinese Simplified" --data-dir "$data/d"
+grep -q "no such language" "$data/err" && { echo "FAIL: Chinese Simplified refused"; fail=1; }
 exit $fail

@@ -68,6 +68,17 @@ TEST(DeviceId, UnwritableDirectoryStillGivesAnIdForTheSession) {
     EXPECT_NE(error, "");
 }
 
+TEST(DeviceId, UnreadableIdFileLeavesItAloneAndStillStarts) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "device-id");
+    std::string error;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Device::Init(dir.path(), error));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("this session only"), std::string::npos);
+    EXPECT_TRUE(IsHexId(Device::UniqueIdentifier()));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "device-id"));
+}
+
 TEST(DeviceLanguage, FromLocaleNames) {
     const std::pair<const char*, const char*> table[] = {
         {"ru_RU.UTF-8", "Russian"},

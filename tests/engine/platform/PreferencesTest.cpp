@@ -246,6 +246,61 @@ TEST(Preferences, DamagedFileIsMovedAsideAndStorageStartsEmpty) {
     }
 }
 
+TEST(Preferences, DamagedLinesAreDroppedAndEveryWholeEntryKept) {
+    const std::string head = std::string(Preferences::kHeader) + "\ns SaveCoin = 6407\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* said;  // what stderr must name
+    };
+    const Case cases[] = {
+        {"integer out of range", head + "i big = 99999999999\ni after = 3\n", "line 3"},
+        {"malformed entry", head + "s no separator\ni after = 3\n", "line 3"},
+        {"bad escape", head + "s bad = \\q\ni after = 3\n", "line 3"},
+        {"cut off last line", head + "i after = 3\ns SaveCoinmh = x9", "cut off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir / "prefs.txt";
+        WriteWhole(path, c.text);
+
+        Preferences p;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(p.Open(path));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(p.GetString("SaveCoin"), "6407");
+        EXPECT_EQ(p.GetInt("after"), 3);
+        EXPECT_EQ(p.HasKey("big") || p.HasKey("bad") || p.HasKey("SaveCoinmh"), false);
+
+        std::string aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) aside = e.path();
+        EXPECT_NE(aside.find("prefs.txt.corrupt-"), std::string::npos);
+        EXPECT_EQ(ReadWhole(aside), c.text);
+
+        // What was kept is written back even when the session changes nothing.
+        ASSERT_TRUE(p.Flush());
+        Preferences q;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(q.Open(path));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(q.GetString("SaveCoin"), "6407");
+    }
+}
+
+TEST(Preferences, SpecialFileIsNotReadAndDoesNotBlock) {
+    TempDir dir;
+    const std::string path = dir / "prefs.txt";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // nobody ever writes to it
+    Preferences p;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(p.Open(path));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+    p.SetInt("a", 1);
+    EXPECT_FALSE(p.Flush());  // never replaced
+}
+
 TEST(Preferences, HandEditedFileIsRead) {
     TempDir dir;
     const std::string path = dir / "prefs.txt";

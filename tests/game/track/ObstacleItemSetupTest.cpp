@@ -3,6 +3,7 @@
 
 #include "engine/core/World.h"
 #include "game/hero/BarrierController.h"
+#include "game/hero/BarrierInformation.h"
 #include "game/hero/ItemInformation.h"
 #include "game/state/Modules.h"
 
@@ -63,6 +64,19 @@ TEST_F(Setup, ObstaclesNearTheHeroStayClearOutsideARun) {
         b->CallStart();
         EXPECT_EQ(b->gameObject()->activeSelf(), c.shown) << int(c.status) << " z " << c.z;
         EXPECT_EQ(b->startNow, c.shown);
+    }
+}
+
+// Clearing a ramp but not the trains behind it walled off every lane at the start of a run.
+TEST_F(Setup, RampAheadIsKeptAtTheStartUnlessItReachesTheHero) {
+    const std::pair<float, bool> cases[] = {{10, true}, {7.5f, true}, {6.9f, false}, {-20, false}};
+    Modules::statusGame = StatusGame::menu;
+    for (const auto& [z, shown] : cases) {
+        BarrierController* ramp = Barrier(z, 14);
+        ramp->gameObject()->AddComponent<BarrierInformation>()->typeBarrier =
+            TypeBarrier::neverFall;
+        ramp->CallStart();
+        EXPECT_EQ(ramp->gameObject()->activeSelf(), shown) << "z " << z;
     }
 }
 
