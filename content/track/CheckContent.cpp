@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/track/BonusRoadCheck.h"
 #include "content/track/PickupBuilder.h"
 #include "content/track/TrackContent.h"
 #include "engine/core/World.h"
+#include "game/state/Modules.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
 
@@ -44,6 +46,14 @@ int CheckContent(std::ostream& out) {
             }
             ++positions;
         }
+    }
+    // The slowest street is a run's start speed: a bonus road keeps the speed it was entered at.
+    Modules::InitDefaults();
+    if (const std::string unfair =
+            CheckBonusRoads(track.data, track.data.tuning.numEditSpeed * Modules::speedGame);
+        !unfair.empty()) {
+        out << "content check failed:\n" << unfair << "\n";
+        return 1;
     }
     const size_t normal = track.data.NormalScenes().size(), bonus = track.data.BonusScenes().size();
     out << "track content: " << track.data.segments.size() << " segments, "

@@ -29,6 +29,11 @@ void RunCounter::LateUpdate() {
         if (last_ == StatusGame::over && now == StatusGame::play) ++reborns;
         last_ = now;
     }
+    if (Modules::useBonus && now == StatusGame::play) onBonusRoad_ = true;
+    if (onBonusRoad_ && !Modules::useBonus) {
+        onBonusRoad_ = false;
+        ++bonusRoads;
+    }
     if (inRun_) {
         lastCoins_ = Modules::coinPlayer;
         if (Running(now)) thisRun_ += Time::deltaTime();
@@ -47,9 +52,10 @@ std::string RunCounter::SummaryFields() const {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "\"runs\":%d,\"best_score\":%.0f,\"total_coin\":%d,\"coins_collected\":%ld,"
-                  "\"crashes\":%d,\"reborns\":%d,\"mean_run_seconds\":%.1f",
+                  "\"crashes\":%d,\"reborns\":%d,\"bonus_roads\":%d,\"mean_run_seconds\":%.1f",
                   runs, static_cast<double>(Modules::totalScore), Modules::totalCoin,
-                  coinsCollected, crashes, reborns, runsEnded ? runSeconds / runsEnded : 0.0);
+                  coinsCollected, crashes, reborns, bonusRoads,
+                  runsEnded ? runSeconds / runsEnded : 0.0);
     return buf;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Counts what happens to runs, read from the game's own state each frame:
 // runs started, crashes, continues bought, coins banked and time spent
-// running. The summary line of the game's executable prints it.
+// running, and bonus roads ridden to their end. The summary line of the game's executable prints
+// it.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,12 +17,14 @@ public:
     int runsEnded = 0;
     int crashes = 0;
     int reborns = 0;
+    int bonusRoads = 0;  // landed on and come back from
     long coinsCollected = 0;
     double runSeconds = 0;  // game time in play, over the runs that ended
 
     template <class V>
     void Reflect(V& v) {
-        v("runs", runs)("runsEnded", runsEnded)("crashes", crashes)("reborns", reborns);
+        v("runs", runs)("runsEnded", runsEnded)("crashes", crashes)("reborns", reborns)(
+            "bonusRoads", bonusRoads);
     }
 
     void LateUpdate() override;
@@ -33,6 +36,7 @@ private:
 
     StatusGame last_ = StatusGame::menu;
     bool inRun_ = false;
+    bool onBonusRoad_ = false;
     int lastCoins_ = 0;
     double thisRun_ = 0;
 };
