@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "game/hero/BonusRoadDown.h"
 #include "game/hero/TypeItems.h"
+#include "game/run/RunFixture.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/run/RunFixture.h"
 
 namespace qv {
 namespace {

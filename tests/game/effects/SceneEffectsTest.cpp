@@ -57,7 +57,9 @@ protected:
         fence->lightRed = red;
         fence->lightGreen = green;
     }
-    const Material* Shown() const { return lamp->GetComponent<MeshRenderer>()->sharedMaterial().get(); }
+    const Material* Shown() const {
+        return lamp->GetComponent<MeshRenderer>()->sharedMaterial().get();
+    }
 
     World world;
     GameObject* lamp = nullptr;
