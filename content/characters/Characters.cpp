@@ -3,6 +3,7 @@
 #include "content/characters/CharacterLook.h"
 #include "content/characters/CharacterRig.h"
 #include "content/characters/HeroClips.h"
+#include "content/characters/HeroShadow.h"
 #include "content/characters/HeroTuning.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Layers.h"
@@ -54,6 +55,7 @@ GameObject* BuildCharacter(World& world, const CharacterLook& look) {
     // Ramps are stairs of 0.7 for the box physics: the hero walks up them.
     body->stepOffset = 0.75f;
     auto* hero = root->AddComponent<HeroController>();
+    AddHeroShadow(world, root, ray);
     auto* player = root->AddComponent<Animation>();
     player->playAutomatically = false;
 

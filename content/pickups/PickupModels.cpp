@@ -221,7 +221,26 @@ void RoadBonus(MeshBuilder& m) {
     }
 }
 
+// The reward box at the end of a bonus road: a banded chest with a glowing lock.
+void BonusBox(MeshBuilder& m) {
+    const Color32 wood(150, 60, 190), band = kGold;
+    m.Box({0, -0.2f, 0}, {1.7f, 1.0f, 1.2f}, wood);
+    m.Box({0, 0.45f, 0}, {1.74f, 0.4f, 1.24f}, Shade(wood, 1.2f));
+    for (float x : {-0.6f, 0.6f}) m.Box({x, 0.05f, 0}, {0.18f, 1.5f, 1.28f}, band);
+    m.Box({0, 0.25f, 0}, {1.78f, 0.12f, 1.28f}, kGoldDark);
+    m.Box({0, 0.1f, -0.66f}, {0.36f, 0.44f, 0.1f}, kGoldLight, true);
+    m.Sphere({0, 0.95f, 0}, {0.5f, 0.5f, 0.5f}, kGoldLight, true);
+}
+
 }  // namespace
+
+void BonusHaloModel(MeshBuilder& m) {
+    // Eight thin rays in one plane; spun about their axis they read as a glow.
+    for (float a = 0; a < 180; a += 22.5f) {
+        const Quaternion turn = Quaternion::Euler({0, 0, a});
+        m.Box({0, 0, 0}, {3.6f, 0.14f, 0.02f}, turn, kGoldLight, true);
+    }
+}
 
 void CoinModel(MeshBuilder& m) {
     m.Cylinder({0, 0, 0}, 0.62f, 0.16f, kGoldDark, false, FaceOn());
@@ -276,6 +295,9 @@ void PickupModel(MeshBuilder& m, TypeItems type) {
             break;
         case TypeItems::roadBonus:
             RoadBonus(m);
+            break;
+        case TypeItems::boxBonus:
+            BonusBox(m);
             break;
         default:
             m.Sphere({0, 0, 0}, {0.9f, 0.9f, 0.9f}, kWhite);

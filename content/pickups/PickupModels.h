@@ -12,5 +12,7 @@ namespace qv {
 void CoinModel(MeshBuilder& m);
 // The pickup of a kind; the coin for coin, a plain orb for kinds without a model.
 void PickupModel(MeshBuilder& m, TypeItems type);
+// Rays round the bonus-road pickups, spun in their own plane.
+void BonusHaloModel(MeshBuilder& m);
 
 }  // namespace qv

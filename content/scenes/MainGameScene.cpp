@@ -14,6 +14,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/UIFactory.h"
+#include "game/effects/DebugController.h"
+#include "game/effects/RotateSkyBox.h"
 #include "game/localization/AllLanguages.h"
 #include "game/state/CheckActiveMain.h"
 #include "game/state/ListResourcesGame.h"
@@ -67,6 +69,10 @@ void BuildEnvironment(World& w) {
     sky->SetColor("_SkyColor", {0.3f, 0.55f, 0.92f, 1});
     sky->SetColor("_HorizonColor", {0.8f, 0.87f, 0.96f, 1});
     RenderSettings::SetSkybox(sky);
+    auto* turn = w.CreateObject("SkyRotate")->AddComponent<RotateSkyBox>();
+    turn->myMatSky = sky;
+    turn->speed = 1.2f;
+    sky->SetFloat("_Clouds", 0.35f);
 }
 
 MainScenePage BuildPage(MainSceneContext& ctx, const std::string& name, int order,
@@ -124,6 +130,17 @@ void BuildOverlay(MainSceneContext& ctx) {
     style.color = {1, 0.95f, 0.9f, 1};
     ctx.resources->textWaitAMoment =
         AddText(w, "TextWaitAMoment", &panel->transform(), {0, 0}, {440, 60}, "", style);
+
+    // The debug read-out in the top corner, shown and hidden with F3.
+    TextStyle small;
+    small.fontSize = 16;
+    small.color = {1, 1, 0.6f, 1};
+    small.alignment = TextAnchor::UpperLeft;
+    Text* debug =
+        AddText(w, "TextDebug", &ctx.overlay->transform(), {-110, 290}, {250, 210}, "", small);
+    auto* readOut = w.CreateObject("DebugController")->AddComponent<DebugController>();
+    readOut->textDebug = debug;
+    debug->gameObject()->SetActive(false);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/track/BonusRoadCheck.h"
 #include "content/track/PickupBuilder.h"
 #include "content/track/TrackContent.h"
 #include "content/track/TrackFairness.h"
 #include "engine/core/World.h"
+#include "game/state/Modules.h"
 #include "game/track/CreatePoolTerrains.h"
 #include "game/track/TerrainInformation.h"
 
@@ -49,6 +51,14 @@ int CheckContent(std::ostream& out) {
     const FairnessReport fair = CheckTrackFairness(track.data, FairnessFromGame());
     if (!fair.ok) {
         out << "content check failed:\nunfair track: " << fair.failure << "\n";
+        return 1;
+    }
+    // The slowest street is a run's start speed: a bonus road keeps the speed it was entered at.
+    Modules::InitDefaults();
+    if (const std::string unfair =
+            CheckBonusRoads(track.data, track.data.tuning.numEditSpeed * Modules::speedGame);
+        !unfair.empty()) {
+        out << "content check failed:\n" << unfair << "\n";
         return 1;
     }
     const size_t normal = track.data.NormalScenes().size(), bonus = track.data.BonusScenes().size();

@@ -4,6 +4,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/effects/RotateQuads.h"
 #include "game/hero/ItemInformation.h"
 
 namespace qv {
@@ -25,6 +26,18 @@ void Trigger(GameObject* obj, const Vector3& center, const Vector3& size) {
     c->center = center;
     c->size = size;
     c->isTrigger = true;
+}
+
+// A spinning glow that marks the way onto the bonus road and its reward.
+void AddHalo(TrackBuild& b, GameObject* item) {
+    GameObject* halo = b.world.CreateObject("Halo", &item->transform());
+    halo->SetLayer(item->layer());
+    const bool box = item->GetComponent<ItemInformation>()->typeItem == TypeItems::boxBonus;
+    // Flat on the ground round the entry; upright behind the box, facing the hero.
+    halo->transform().SetLocalPosition(box ? Vector3{0, 0.2f, 0.8f} : Vector3{0, 0.2f, 0});
+    if (!box) halo->transform().SetLocalEulerAngles({90, 0, 0});
+    b.art.Attach(halo, b.art.Shared("bonusHalo", BonusHaloModel));
+    halo->AddComponent<RotateQuads>()->speedRotate = 120;
 }
 
 }  // namespace
@@ -81,6 +94,7 @@ GameObject* BuildItem(TrackBuild& b, Transform* parent, const ItemEntry& entry) 
     b.art.Attach(model, b.art.Shared("item/" + std::to_string(static_cast<int>(entry.type)),
                                      [&](MeshBuilder& m) { PickupModel(m, entry.type); }));
     item->meshShow = model;
+    if (entry.type == TypeItems::roadBonus || entry.type == TypeItems::boxBonus) AddHalo(b, obj);
     return obj;
 }
 

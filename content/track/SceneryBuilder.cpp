@@ -69,17 +69,16 @@ void RailGround(MeshBuilder& m, const LookEntry& look, float L) {
     for (int lane = -1; lane <= 1; ++lane) RailPair(m, look, lane * kLaneWidth, L, 0, 1.25f);
 }
 
+// The road itself is loose pieces (BonusRoadBuilder); what stays is its glowing
+// edge rails on thin girders, so a fallen piece leaves a hole to the sky.
 void SkyGround(MeshBuilder& m, const LookEntry& look, float L) {
     const Color32 road = look.Get("ground"), line = look.Get("groundLine");
-    m.Box({0, -0.3f, 0}, {16.0f, 0.6f, L}, road);
-    m.Box({0, -0.9f, 0}, {14.0f, 0.6f, L}, Shade(road, 0.6f));
-    for (float x : {-8.0f, 8.0f}) m.Box({x, 0.05f, 0}, {0.3f, 0.2f, L}, line, true);
-    for (float x : {-2.5f, 2.5f})
-        for (float z = -L * 0.5f + 2; z < L * 0.5f - 1; z += 6)
-            m.Box({x, 0.01f, z + 1.5f}, {0.18f, 0.02f, 3.0f}, Shade(line, 0.9f));
-    for (int lane = -1; lane <= 1; ++lane)
-        for (float z = -L * 0.5f + 1; z < L * 0.5f; z += 2.0f)
-            m.Box({lane * kLaneWidth, 0.01f, z}, {3.2f, 0.02f, 0.12f}, Shade(road, 1.12f));
+    for (float x : {-8.0f, 8.0f}) {
+        m.Box({x, -0.3f, 0}, {0.5f, 0.6f, L}, Shade(road, 0.7f));
+        m.Box({x, 0.1f, 0}, {0.3f, 0.2f, L}, line, true);
+    }
+    for (float z = -L * 0.5f + 4; z < L * 0.5f; z += 8)
+        m.Box({0, -1.6f, z}, {16.0f, 0.25f, 0.25f}, Shade(road, 0.45f));
 }
 
 void Lamp(MeshBuilder& m, const LookEntry& look, float s, float z, float x) {

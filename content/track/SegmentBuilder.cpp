@@ -1,7 +1,9 @@
 #include "content/track/SegmentBuilder.h"
 
+#include "content/track/BonusRoadBuilder.h"
 #include "content/track/PickupBuilder.h"
 #include "content/track/SceneryBuilder.h"
+#include "content/track/TrafficLight.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -81,16 +83,22 @@ GameObject* BuildSegmentTemplate(TrackBuild& b, Transform* holder, const Segment
     GameObject* ground = Holder(b, "Ground", root);
     ground->SetLayer(Layers::NameToLayer("Kesh-Terrain"));
     b.art.Attach(ground, GroundMesh(b.art, b.look, s.length));
-    auto* floor = ground->AddComponent<BoxCollider>();
-    const float width = b.look.ground == GroundKind::sky ? 16.0f : kGroundHalfWidth * 2;
-    floor->center = {0, -0.5f, 0};
-    floor->size = {width, 1.0f, s.length};
+    if (b.look.ground == GroundKind::sky) {
+        // A bonus road is nothing but its loose pieces.
+        BuildBonusPieces(b, root, s);
+    } else {
+        auto* floor = ground->AddComponent<BoxCollider>();
+        floor->center = {0, -0.5f, 0};
+        floor->size = {kGroundHalfWidth * 2, 1.0f, s.length};
+    }
 
     GameObject* twoSide = Holder(b, "TwoSide", root);
     MeshBuilder scenery;
     BuildScenery(scenery, s, b.look);
     if (!scenery.empty()) b.art.Attach(twoSide, scenery.Build("scenery/" + s.code));
     info->objectTwoSide = twoSide;
+    if (b.look.scenery == SceneryKind::city)
+        BuildTrafficLight(b, &twoSide->transform(), s.length * 0.5f - 6);
 
     GameObject* statics = Holder(b, "Statics", root);
     for (const WallEntry& w : s.walls) BuildWall(b, &statics->transform(), w);

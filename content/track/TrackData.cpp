@@ -20,12 +20,11 @@ const char* const kItemNames[] = {"coin",         "key",        "sneaker",     "
                                   "balloon",      "missions",   "challenge",   "nextGate",
                                   "roadBonus",    "boxBonus",   "startTunner", "endTunner"};
 
-// Kinds a designer may place by hand; markers and bonus-road boxes come with their builders.
+// Kinds a designer may place by hand; markers come with their builders.
 bool PlaceableItem(TypeItems t) {
     switch (t) {
         case TypeItems::coin:
         case TypeItems::nextGate:
-        case TypeItems::boxBonus:
         case TypeItems::startTunner:
         case TypeItems::endTunner:
             return false;
@@ -278,6 +277,15 @@ void ReadSegments(const json& doc, const std::string& file, TrackData& out,
                 tj.Fail("reaches beyond the segment");
             tj.CheckUnread();
             s.tunnels.push_back(t);
+        }
+        const json& gaps = j.Array("gaps");
+        for (size_t k = 0; k < gaps.size(); ++k) {
+            TrackJson gj(gaps[k], where + ", gap " + std::to_string(k), problems);
+            GapEntry g;
+            g.lane = gj.Integer("lane", 0, -1, 1, true);
+            g.piece = gj.Integer("piece", 0, 0, BonusPieceCount(s.length) - 1, true);
+            gj.CheckUnread();
+            s.gaps.push_back(g);
         }
         j.CheckUnread();
         out.segments.push_back(std::move(s));

@@ -81,6 +81,12 @@ struct TunnelEntry {
     float length = 30;
 };
 
+// A missing piece of a bonus road: lane -1, 0 or 1, piece counted from the near end.
+struct GapEntry {
+    int lane = 0;
+    int piece = 0;
+};
+
 struct SegmentEntry {
     std::string code;
     std::string look;
@@ -93,6 +99,7 @@ struct SegmentEntry {
     std::vector<CoinEntry> coins;
     std::vector<WallEntry> walls;
     std::vector<TunnelEntry> tunnels;
+    std::vector<GapEntry> gaps;  // bonus roads only
 };
 
 enum class GroundKind { street, rails, sky };
@@ -154,5 +161,10 @@ bool LoadTrackData(const std::string& dir, TrackData& out, std::string& error);
 inline constexpr float kTrainRoof = 5.6f;
 // Distance between lanes: lane -1, 0, 1 sit at x = -5, 0, +5.
 inline constexpr float kLaneWidth = 5.0f;
+// A bonus road is laid in pieces this long, one row of three per step.
+inline constexpr float kBonusPieceLength = 8.0f;
+inline int BonusPieceCount(float segmentLength) {
+    return static_cast<int>(segmentLength / kBonusPieceLength + 0.5f);
+}
 
 }  // namespace qv

@@ -27,6 +27,7 @@ PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     BuildMainMenu(b);
     BuildMainHud(b);
     BuildHudTemplates(b);
+    BuildBonusRoadPanels(b);
     BuildRunDialogs(b);
     BuildMenuDialogs(b);
     return page;

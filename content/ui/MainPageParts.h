@@ -39,11 +39,12 @@ void OnClick(Button* button, T* target, void (T::*op)()) {
     });
 }
 
-void BuildMainMenu(MainPageBuild& b);      // MainPageMenu.cpp
-void BuildMainHud(MainPageBuild& b);       // MainPageHud.cpp
-void BuildHudTemplates(MainPageBuild& b);  // MainPageTemplates.cpp
-void BuildMenuScene(MainPageBuild& b);     // MainPageScene.cpp
-void BuildRunDialogs(MainPageBuild& b);    // DialogsRun.cpp
-void BuildMenuDialogs(MainPageBuild& b);   // DialogsMenu.cpp
+void BuildMainMenu(MainPageBuild& b);         // MainPageMenu.cpp
+void BuildMainHud(MainPageBuild& b);          // MainPageHud.cpp
+void BuildHudTemplates(MainPageBuild& b);     // MainPageTemplates.cpp
+void BuildMenuScene(MainPageBuild& b);        // MainPageScene.cpp
+void BuildRunDialogs(MainPageBuild& b);       // DialogsRun.cpp
+void BuildMenuDialogs(MainPageBuild& b);      // DialogsMenu.cpp
+void BuildBonusRoadPanels(MainPageBuild& b);  // BonusRoadPanels.cpp
 
 }  // namespace qv

@@ -32,6 +32,11 @@ void RunCounter::LateUpdate() {
         if (last_ == StatusGame::over && now == StatusGame::play) ++reborns;
         last_ = now;
     }
+    if (Modules::useBonus && now == StatusGame::play) onBonusRoad_ = true;
+    if (onBonusRoad_ && !Modules::useBonus) {
+        onBonusRoad_ = false;
+        ++bonusRoads;
+    }
     if (inRun_) {
         lastCoins_ = Modules::coinPlayer;
         if (Running(now)) thisRun_ += Time::deltaTime();
@@ -61,11 +66,11 @@ std::string RunCounter::SummaryFields() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
                   "\"runs\":%d,\"best_score\":%.0f,\"total_coin\":%d,\"coins_collected\":%ld,"
-                  "\"crashes\":%d,\"reborns\":%d,\"mean_run_seconds\":%.1f,"
+                  "\"crashes\":%d,\"reborns\":%d,\"bonus_roads\":%d,\"mean_run_seconds\":%.1f,"
                   "\"runs_under_5s\":%d,\"scenes_seen\":%zu",
                   runs, static_cast<double>(Modules::totalScore), Modules::totalCoin,
-                  coinsCollected, crashes, reborns, runsEnded ? runSeconds / runsEnded : 0.0,
-                  runsUnder5s, scenesSeen.size());
+                  coinsCollected, crashes, reborns, bonusRoads,
+                  runsEnded ? runSeconds / runsEnded : 0.0, runsUnder5s, scenesSeen.size());
     return buf;
 }
 

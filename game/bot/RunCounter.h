@@ -1,7 +1,8 @@
 #pragma once
 // Counts what happens to runs, read from the game's own state each frame:
 // runs started, crashes, continues bought, coins banked and time spent
-// running. The summary line of the game's executable prints it.
+// running, scenes seen and bonus roads ridden to their end. The summary line of the game's
+// executable prints it.
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@ public:
     int runsEnded = 0;
     int crashes = 0;
     int reborns = 0;
+    int bonusRoads = 0;  // landed on and come back from
     long coinsCollected = 0;
     double runSeconds = 0;  // game time in play, over the runs that ended
     int runsUnder5s = 0;    // runs that ended within 5 s of running
@@ -24,7 +26,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("runs", runs)("runsEnded", runsEnded)("crashes", crashes)("reborns", reborns);
+        v("runs", runs)("runsEnded", runsEnded)("crashes", crashes)("reborns", reborns)(
+            "bonusRoads", bonusRoads);
     }
 
     void LateUpdate() override;
@@ -37,6 +40,7 @@ private:
 
     StatusGame last_ = StatusGame::menu;
     bool inRun_ = false;
+    bool onBonusRoad_ = false;
     int lastCoins_ = 0;
     double thisRun_ = 0;
 };

@@ -23,6 +23,9 @@ int PickupValue(TypeItems t) {
         case TypeItems::missions:
         case TypeItems::challenge:
             return 4;
+        case TypeItems::roadBonus:
+        case TypeItems::boxBonus:
+            return 12;
         default:
             return 3;  // power-ups
     }

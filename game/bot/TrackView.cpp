@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/hero/BarrierController.h"
 #include "game/hero/BarrierInformation.h"
+#include "game/hero/BonusRoadDown.h"
 #include "game/hero/HeroController.h"
 #include "game/hero/ItemInformation.h"
 #include "game/state/Modules.h"
@@ -63,6 +64,8 @@ const TrackView::Segment& TrackView::SegmentOf(GameObject* object) {
             part.root = owner->GetComponentInParent<BarrierController>();
         } else if (auto* item = owner->GetComponent<ItemInformation>()) {
             part.item = item;
+        } else if (auto* piece = owner->GetComponent<BonusRoadDown>()) {
+            part.piece = piece;
         } else {
             continue;
         }
@@ -87,6 +90,8 @@ bool TrackView::Scan(const TerrainController& track, const HeroController& hero)
         l.pickups.clear();
     }
     bodies_.clear();
+    for (auto& f : floors_) f.clear();
+    pieces_ = false;
     speed_ = track.numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse *
              static_cast<float>(track.runFront);
 
@@ -108,6 +113,14 @@ bool TrackView::Scan(const TerrainController& track, const HeroController& hero)
             const Bounds b = c->bounds();
             const Vector3 mn = b.min(), mx = b.max();
             if (mx.z < -kHeroHalfDepth - 1 || mn.z > kLookAhead) continue;
+            if (const BonusRoadDown* piece = part.piece.get()) {
+                pieces_ = true;
+                const int lane = static_cast<int>(std::lround(b.center.x / kLaneWidth));
+                // A piece that is falling, or has sunk far, is no longer road.
+                if (lane >= -1 && lane <= 1 && !piece->GetStatusTrap() && mx.y > ground_ - 1)
+                    floors_[lane + 1].push_back({mn.z, mx.z});
+                continue;
+            }
             if (const ItemInformation* item = part.item.get()) {
                 if (!Collectable(item->typeItem) || (item->heightItem && !flying)) continue;
                 const Vector3 at = b.center;
@@ -181,8 +194,29 @@ void TrackView::Classify(int lane, std::vector<Body>& bodies) {
             kind = HazardKind::jump;
         view.hazards.push_back({t0, t1, b.bottom, b.top, kind});
     }
+    if (pieces_) AddHoles(lane);
     std::sort(view.hazards.begin(), view.hazards.end(),
               [](const Hazard& a, const Hazard& b) { return a.t0 < b.t0; });
+}
+
+void TrackView::AddHoles(int lane) {
+    auto& floors = floors_[lane + 1];
+    std::sort(floors.begin(), floors.end());
+    // The hero's feet are at its middle: it drops as soon as that is over a hole.
+    float covered = 0;
+    auto hole = [&](float from, float to) {
+        if (to - from < 0.5f) return;
+        lanes_[lane + 1].hazards.push_back({ArrivalTime(from - kHeroHalfDepth, speed_),
+                                            ArrivalTime(to + kHeroHalfDepth, speed_), -kNever,
+                                            kNever, HazardKind::block});
+    };
+    for (const auto& [from, to] : floors) {
+        if (to <= covered) continue;
+        if (from > covered) hole(covered, from);
+        covered = std::max(covered, to);
+        if (covered >= kLookAhead) return;
+    }
+    hole(covered, kLookAhead);
 }
 
 }  // namespace qv

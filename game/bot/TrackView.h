@@ -11,6 +11,7 @@ namespace qv {
 
 class BarrierController;
 class BarrierInformation;
+class BonusRoadDown;
 class Collider;
 class HeroController;
 class ItemInformation;
@@ -66,6 +67,7 @@ private:
         Ref<BarrierInformation> barrier;
         Ref<BarrierController> root;
         Ref<ItemInformation> item;
+        Ref<BonusRoadDown> piece;  // a loose piece of the bonus road: ground, not an obstacle
     };
     struct Segment {
         Ref<GameObject> object;
@@ -79,10 +81,14 @@ private:
     const Segment& SegmentOf(GameObject* object);
     float ClosingSpeed(const Part& part) const;
     void Classify(int lane, std::vector<Body>& bodies);
+    // Where a lane of the bonus road has no piece to run on: holes to keep out of.
+    void AddHoles(int lane);
 
     std::vector<Segment> segments_;
     std::vector<Segment> seen_;  // swap buffer, so segments that left are forgotten
     std::vector<Body> bodies_;
+    std::vector<std::pair<float, float>> floors_[3];  // pieces per lane, z from and to
+    bool pieces_ = false;
     LaneView lanes_[3];
     float speed_ = 0;
     float heroFeet_ = 0;

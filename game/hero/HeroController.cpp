@@ -26,7 +26,8 @@ void HeroController::RegisterMethods(MethodRegistry<HeroController>& r) {
         .Add("SetAniAfterFall", &HeroController::SetAniAfterFall)
         .Add("RemoveSpeedSlow", &HeroController::RemoveSpeedSlow)
         .Add("UpdateFarEnemy", &HeroController::UpdateFarEnemy)
-        .Add("CheckCeintBlock", &HeroController::CheckCeintBlock);
+        .Add("CheckCeintBlock", &HeroController::CheckCeintBlock)
+        .Add("CheckEffectBonusDone", &HeroController::CheckEffectBonusDone);
     RegisterCollisionMethods(r);
     RegisterPowerUpMethods(r);
 }

@@ -243,10 +243,13 @@ public:
     // The chaser falls back one step (delayed call after a start or a stumble).
     void UpdateFarEnemy();
 
-    // --- filled by later subsystems (empty until then) ---
+    // --- flights and the bonus road ---
     void RunFlyBalloon();
     void FlyBalloon();
+    // The bonus road (HeroBonusRoad.cpp): how it ends (0 fall, 1 crash, 2 reward box)
+    // and the return to a normal street once the cover is shown.
     void SetDownBonusRoad(int typeDown);
+    void CheckEffectBonusDone();
     void RemoveJumperItem(bool setAni);
     void RemoveRocketItem(bool setAni);
     void RemoveCableItem(bool setAni);
@@ -255,6 +258,10 @@ public:
     bool ShowsFlightPanel() const;
     // The top of the bonus-road launch; true hands back to the normal hang and fall.
     bool RunTopBonusRoad();
+    void TakeBonusRoad(float pointXItems);
+    void TakeBonusBox();
+    // Shows or hides the figure, its hit volume and its blob shadow.
+    void SetShownBody(bool shown);
 
     // The run clip of a family (2-10), or none.
     const AnimationClipRef* RunClipOf(TypeAniRun family) const;

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Physics.h"
 #include "game/hero/BarrierInformation.h"
+#include "game/hero/BonusRoadDown.h"
 #include "game/hero/HeroController.h"
 
 namespace qv {
@@ -32,8 +33,9 @@ bool HeroController::CheckNearGround(float heightCheck) {
     const Vector3 start = RayStart();
     RaycastHit hit;
     if (!CastFromPoint(start, Vector3::down(), hit)) return true;
-    // PENDING: bonus road (BonusRoadDown::GetStatusTrap) — a piece whose collapse has
-    // started is no ground.
+    // A bonus-road piece that has begun to fall away is no ground, however near.
+    if (const BonusRoadDown* piece = hit.collider->gameObject()->GetComponent<BonusRoadDown>())
+        return !piece->GetStatusTrap();
     return std::fabs(hit.point.y - start.y) <= heightCheck;
 }
 

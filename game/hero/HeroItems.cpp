@@ -174,8 +174,10 @@ void HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
             CountChallenge();
             break;
         case TypeItems::roadBonus:
+            TakeBonusRoad(pointXItems);
+            break;
         case TypeItems::boxBonus:
-            // PENDING: bonus road — the launch onto the bonus road and its reward box.
+            TakeBonusBox();
             break;
         case TypeItems::nextGate:
         case TypeItems::startTunner:

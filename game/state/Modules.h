@@ -390,6 +390,10 @@ public:
     static Vector2 GetTimeItemUse(TypeItems codeItem);
     static void SetAllowHoverbike(bool valueSet);
 
+    // The bonus road's text effect (game/hero/ModulesBonusRoad.cpp): 0 won, 1 lost,
+    // anything else the bonus road itself.
+    static void ShowMessageBonusRoad(int typeMessage);
+
     // --- main page and dialogs (game/ui) ---
     static void UpdateValueSensitivity();
     static void ShowBonusFirst();

@@ -129,7 +129,7 @@ void TerrainController::ReverseBonusRoad(bool handleSafe) {
     Modules::startBonusRoad = true;
     runFront = 1;
     AddNewTerrain(handleSafe);
-    // PENDING: bonus road — Modules::ShowMessageBonusRoad(2) announces the way back.
+    Modules::ShowMessageBonusRoad(2);
 }
 
 void TerrainController::MoveRow(float dz) {

@@ -252,7 +252,7 @@ void PageMainGame::CreateCharacters() {
     if (GameObject* rig = parentCam.get()) rig->transform().SetPosition({0, ground, 0});
 
     if (GameObject* old = Modules::mainCharacter.get()) {
-        // PENDING: scene effects — the old hero's blob shadow (ShadowFixed) is removed first.
+        old->SendMessage("RemoveShadow");
         Destroy(old);
         Modules::mainCharacter = nullptr;
     }

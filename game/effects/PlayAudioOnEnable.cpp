@@ -1,0 +1,11 @@
+#include "game/effects/PlayAudioOnEnable.h"
+
+#include "game/state/Modules.h"
+
+namespace qv {
+
+void PlayAudioOnEnable::OnEnable() {
+    Modules::PlayAudioClipFree(Modules::audioBonusText, false);
+}
+
+}  // namespace qv
