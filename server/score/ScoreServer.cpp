@@ -153,12 +153,18 @@ struct ScoreServer::Impl {
         using S = HttpResponse&;
         auto script = [](const char* name) { return std::string("/") + name; };
         router.Add("POST", script(protocol::kPostScore), [this](Q q, S s) { PostScore(q, s); });
-        router.Add("POST", script(protocol::kGetScore),
-                   [this](Q q, S s) { GetBoard(Board::World, q, s); });
-        router.Add("POST", script(protocol::kGetScoreCountry),
-                   [this](Q q, S s) { GetBoard(Board::Country, q, s); });
-        router.Add("POST", script(protocol::kGetDataMultiplayer),
-                   [this](Q q, S s) { GetBoard(Board::Race, q, s); });
+        // Lists come from the cache nearly always, and a miss is one short indexed read, so
+        // they are answered on the connection's thread without a hand-over.
+        const auto quick = HttpRun::Inline;
+        router.Add(
+            "POST", script(protocol::kGetScore), [this](Q q, S s) { GetBoard(Board::World, q, s); },
+            kDefaultBodyMax, quick);
+        router.Add(
+            "POST", script(protocol::kGetScoreCountry),
+            [this](Q q, S s) { GetBoard(Board::Country, q, s); }, kDefaultBodyMax, quick);
+        router.Add(
+            "POST", script(protocol::kGetDataMultiplayer),
+            [this](Q q, S s) { GetBoard(Board::Race, q, s); }, kDefaultBodyMax, quick);
         router.Add("POST", script(protocol::kGetMissions),
                    [this](Q q, S s) { GetDaily(true, q, s); });
         router.Add("POST", script(protocol::kGetChallenge),

@@ -33,8 +33,9 @@ void Refuse(HttpResponse& response, int status, const std::string& why) {
     response.Text(status, "Error: " + why);
 }
 
-void HttpRouter::Add(std::string method, std::string path, HttpHandler handler, size_t bodyMax) {
-    Route route{std::move(method), std::move(path), false, std::move(handler), bodyMax};
+void HttpRouter::Add(std::string method, std::string path, HttpHandler handler, size_t bodyMax,
+                     HttpRun run) {
+    Route route{std::move(method), std::move(path), false, std::move(handler), bodyMax, run};
     if (route.path.ends_with("/*")) {
         route.path.pop_back();
         route.prefix = true;
@@ -60,6 +61,13 @@ const HttpRouter::Route* HttpRouter::Find(std::string_view method, std::string_v
 size_t HttpRouter::BodyMax(std::string_view method, std::string_view path) const {
     const Route* route = Find(method, path);
     return route ? route->bodyMax : kDefaultBodyMax;
+}
+
+HttpRun HttpRouter::RunOf(std::string_view method, std::string_view path) const {
+    if (method == "HEAD" && !Find(method, path)) method = "GET";
+    const Route* route = Find(method, path);
+    // Refusals (404, 405, 413) are quick.
+    return route ? route->run : HttpRun::Inline;
 }
 
 size_t HttpRouter::LargestBodyMax() const {

@@ -15,16 +15,21 @@ using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
 
 inline constexpr size_t kDefaultBodyMax = 8 * 1024;
 
+// Where a handler runs: on the worker threads, where it may wait (a post waits for its
+// commit), or at once on the connection's own thread, for quick answers that never wait.
+enum class HttpRun { OnWorkers, Inline };
+
 class HttpRouter {
 public:
     // `path` starts with '/'; a path ending in "/*" serves everything under it. Handlers run
     // on transport threads, several at once.
     void Add(std::string method, std::string path, HttpHandler handler,
-             size_t bodyMax = kDefaultBodyMax);
+             size_t bodyMax = kDefaultBodyMax, HttpRun run = HttpRun::OnWorkers);
 
     // The largest body the route of (method, path) takes; the default cap when none matches.
     size_t BodyMax(std::string_view method, std::string_view path) const;
     size_t LargestBodyMax() const;
+    HttpRun RunOf(std::string_view method, std::string_view path) const;
 
     // Fills the query and form fields and runs the matching handler. Unknown paths get 404,
     // known paths with another method 405, a body past the route's cap 413.
@@ -36,6 +41,7 @@ private:
         bool prefix = false;
         HttpHandler handler;
         size_t bodyMax = kDefaultBodyMax;
+        HttpRun run = HttpRun::OnWorkers;
     };
     static bool Matches(const Route& route, std::string_view path);
     const Route* Find(std::string_view method, std::string_view path) const;
