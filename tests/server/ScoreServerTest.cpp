@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,14 +216,47 @@ TEST_P(ScoreServerTest, NamesLoseInvisibleAndDirectionCharacters) {
     }
 }
 
-// The limits live in the database: two servers on it allow what one does, and one address
-// cannot mint devices without end.
+// A score server in a child process on the same database, stopped by its PID.
+class ServerProcess {
+public:
+    explicit ServerProcess(const score::ScoreServerConfig& config) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            score::ScoreServer server;
+            int port = server.Start(config).empty() ? server.port() : -1;
+            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+            for (;;) pause();
+        }
+        pollfd ready{fds[0], POLLIN, 0};
+        if (pid_ > 0 &&
+            (poll(&ready, 1, 10000) != 1 || read(fds[0], &port_, sizeof port_) != sizeof port_))
+            port_ = 0;
+        close(fds[0]);
+        close(fds[1]);
+    }
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// The limits live in the database: two server processes on it allow what one does, and one
+// address cannot mint devices without end.
 TEST_P(ScoreServerTest, LimitsHoldAcrossServersAndRotatingDevices) {
     config.postsPerAddressWindow = 45;
     config.newPlayersPerAddressDay = 12;
+    server.Stop();  // a child forked beside running server threads could inherit held locks
+    ServerProcess other(config);
+    ASSERT_GT(other.port(), 0);
     StartServer();
-    score::ScoreServer other;
-    ASSERT_EQ(other.Start(config), "");
     httplib::Client otherClient("127.0.0.1", other.port());
     auto postTo = [&](bool second, const std::string& id) {
         if (!second) return PostScore(id, "L", 1).status;
@@ -241,8 +275,8 @@ TEST_P(ScoreServerTest, LimitsHoldAcrossServersAndRotatingDevices) {
     EXPECT_EQ(postTo(false, "new-2"), 429);
     EXPECT_EQ(postTo(true, "new-3"), 429);
 
-    AdvanceClock(std::chrono::seconds(121));
-    EXPECT_EQ(postTo(true, "new-2"), 200);
+    AdvanceClock(std::chrono::seconds(121));  // the child's clock stays behind
+    EXPECT_EQ(postTo(false, "new-2"), 200);
     EXPECT_EQ(postTo(false, "new-12"), 429);  // new players are counted by the day
     EXPECT_EQ(protocol::ParseList(World(100)).size(), 12u);
 }
