@@ -19,6 +19,7 @@
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
+#include "server/score/Videos.h"
 
 namespace qv::score {
 
@@ -57,6 +58,7 @@ struct ScoreServer::Impl {
     std::unique_ptr<PostWriter> writer;
     std::unique_ptr<RateLimiter> limiter;
     DailyCatalogue daily;
+    VideoShelf videos;
     std::once_flag iconDrawn;
     std::string icon;  // drawn on the first request, so starting stays quick
     HttpServer http;
@@ -156,6 +158,39 @@ struct ScoreServer::Impl {
         res.set_content("Redirecting to " + config.storeUrl, kTextType);
     }
 
+    // Recordings: the one route with a body larger than a form's; every other body is
+    // refused from its headers before it is read.
+    void RouteVideos() {
+        using httplib::Request, httplib::Response;
+        auto send = [](Response& res, VideoAnswer a) {
+            res.status = a.status;
+            res.set_content(std::move(a.body), a.contentType);
+        };
+        http.set_pre_routing_handler([](const Request& req, Response& res) {
+            if (req.path == VideoShelf::kPath) return httplib::Server::HandlerResponse::Unhandled;
+            const bool chunked = req.has_header("Transfer-Encoding");
+            const std::string length = req.get_header_value("Content-Length");
+            const bool small = length.size() < 7 && length.find_first_not_of("0123456789") ==
+                                                        std::string::npos &&
+                               (length.empty() || std::stoul(length) <= kBodyMax);
+            if (!chunked && small) return httplib::Server::HandlerResponse::Unhandled;
+            res.set_header("Connection", "close");
+            Refuse(res, 413, "the request is larger than 8 KiB");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        http.Post(VideoShelf::kPath, [this, send](const Request& q, Response& s) {
+            send(s, videos.Upload(q.get_param_value("device"), q.get_param_value("name"),
+                                  q.get_param_value("score"), q.body, Now()));
+        });
+        http.Get(std::string(VideoShelf::kPath) + R"(/([0-9a-f]+)\.mp4)",
+                 [this, send](const Request& q, Response& s) {
+                     send(s, videos.File(q.matches[1].str()));
+                     s.set_header("Cache-Control", "max-age=86400");
+                 });
+        http.Get(std::string(VideoShelf::kPath) + R"(/([0-9a-f]+))",
+                 [this, send](const Request& q, Response& s) { send(s, videos.Page(q.matches[1].str())); });
+    }
+
     void Route() {
         using httplib::Request, httplib::Response;
         http.Post(std::string("/") + protocol::kPostScore,
@@ -178,11 +213,15 @@ struct ScoreServer::Impl {
             s.set_header("Cache-Control", "max-age=86400");
         });
 
+        RouteVideos();
+
         // Our own refusals carry their text; the library's (404, 413, ...) get a plain one.
         http.set_error_handler(
-            httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
+            httplib::Server::HandlerWithResponse([](const Request& req, Response& res) {
                 if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                const bool video = req.path == VideoShelf::kPath;
                 const char* why = res.status == 404   ? "not found"
+                                  : res.status == 413 && video ? "the video is too large"
                                   : res.status == 413 ? "the request is larger than 8 KiB"
                                                       : "bad request";
                 Refuse(res, res.status, why);
@@ -235,7 +274,16 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    s.http.set_payload_max_length(kBodyMax);
+    VideoShelfConfig videoConfig;
+    videoConfig.dir = !config.videoDir.empty() ? config.videoDir
+                      : !config.dataDir.empty()
+                          ? (std::filesystem::path(config.dataDir) / "videos").string()
+                          : std::string();
+    videoConfig.maxBytes = config.videoMaxBytes;
+    videoConfig.perDevice = config.videoPerDevice;
+    if (std::string videoError = s.videos.Open(videoConfig); !videoError.empty()) return videoError;
+    // The pre-routing check holds every other route to kBodyMax.
+    s.http.set_payload_max_length(std::max(kBodyMax, config.videoMaxBytes));
     s.http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
     s.http.set_keep_alive_max_count(100000);
     s.http.set_keep_alive_timeout(5);
