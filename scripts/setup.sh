@@ -14,6 +14,7 @@ PACKAGES=(
   sox
   libgeoclue-2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
   libnotify-bin
+  libboost-dev nginx python3
 )
 
 missing=()

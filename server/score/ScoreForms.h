@@ -2,6 +2,7 @@
 // Reading the forms the game posts to the score scripts. Each reader returns an error text
 // for a refused form (shown to the sender as it stands) and an empty text on success.
 #include <string>
+#include <vector>
 
 #include "server/protocol/Form.h"
 #include "server/score/ScoreStore.h"
@@ -15,7 +16,9 @@ inline constexpr int64_t kScoreLimit = 1'000'000'000;  // scores are below this
 inline constexpr int64_t kRaceCountMax = 1000;         // per post
 
 std::string ReadTable(const protocol::Form& form, const char* expected);
-std::string ReadScorePost(const protocol::Form& form, ScorePost& out);
+// `avatarHosts`: the hosts an avatar address may name (see protocol::IsTrustedAvatar).
+std::string ReadScorePost(const protocol::Form& form, const std::vector<std::string>& avatarHosts,
+                          ScorePost& out);
 // 1 or more; values above the list maximum are cut to it.
 std::string ReadListLimit(const protocol::Form& form, int& limit);
 // Two letters, made upper-case; "Null" gives an empty country.

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "server/score/http/HttpRouter.h"
+
 namespace qv::score {
 
 namespace {
@@ -201,6 +203,45 @@ VideoAnswer VideoShelf::Page(std::string_view id) const {
         "<p><a href=\"" +
         video + "\" download>Download the video</a></p></body></html>\n";
     return VideoAnswer{200, "text/html; charset=utf-8", std::move(page)};
+}
+
+namespace {
+
+void Send(HttpResponse& res, VideoAnswer answer) {
+    res.status = answer.status;
+    res.contentType = std::move(answer.contentType);
+    res.body = std::move(answer.body);
+}
+
+std::string_view ParamOf(const HttpRequest& req, std::string_view name) {
+    const std::string* value = req.Param(name);
+    return value ? std::string_view(*value) : std::string_view();
+}
+
+}  // namespace
+
+void AddVideoRoutes(HttpRouter& router, VideoShelf& shelf,
+                    std::function<std::chrono::system_clock::time_point()> now) {
+    router.Add(
+        "POST", VideoShelf::kPath,
+        [&shelf, now](const HttpRequest& q, HttpResponse& s) {
+            Send(s, shelf.Upload(ParamOf(q, "device"), ParamOf(q, "name"), ParamOf(q, "score"),
+                                 q.body, now()));
+        },
+        shelf.maxBytes());
+    router.Add("GET", std::string(VideoShelf::kPath) + "/*",
+               [&shelf](const HttpRequest& q, HttpResponse& s) {
+                   std::string_view name = q.path;
+                   name.remove_prefix(std::string_view(VideoShelf::kPath).size() + 1);
+                   constexpr std::string_view kMp4 = ".mp4";
+                   if (name.size() > kMp4.size() && name.ends_with(kMp4)) {
+                       name.remove_suffix(kMp4.size());
+                       Send(s, shelf.File(name));
+                       if (s.status == 200) s.SetHeader("Cache-Control", "max-age=86400");
+                   } else {
+                       Send(s, shelf.Page(name));
+                   }
+               });
 }
 
 }  // namespace qv::score

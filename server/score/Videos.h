@@ -5,12 +5,15 @@
 // layer hands in what it parsed and sends back the answer.
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 namespace qv::score {
+
+class HttpRouter;
 
 struct VideoAnswer {
     int status = 200;
@@ -49,5 +52,9 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::chrono::system_clock::time_point> lastUpload_;  // guarded
 };
+
+// POST /videos (with the shelf's own body cap), GET /videos/ID and /videos/ID.mp4.
+void AddVideoRoutes(HttpRouter& router, VideoShelf& shelf,
+                    std::function<std::chrono::system_clock::time_point()> now);
 
 }  // namespace qv::score

@@ -98,6 +98,13 @@ TEST_P(ScoreServerTest, RefusesBadInputAndStoresNothing) {
         {"avatar", nullptr},
         {"avatar", ""},
         {"avatar", "ftp://a.example/x"},
+        // Only trusted hosts: a metadata address or a stranger's server would be fetched by
+        // every viewer's game.
+        {"avatar", "http://169.254.169.254/latest"},
+        {"avatar", "https://evil.example/a.png"},
+        {"avatar", "https://cdn.example@evil.example/a.png"},
+        {"avatar", "https://cdn.example.evil.example/a.png"},
+        {"avatar", "https://cdn.example:8443/a.png"},
         {"avatar", "javascript:alert(1)"},
         {"avatar", "https://"},
         {"avatar", "https://a b"},
@@ -183,6 +190,61 @@ TEST_P(ScoreServerTest, NamesCannotForgeListRows) {
     EXPECT_EQ(rows[0].fields.size(), 3u);
     ASSERT_EQ(PostScore("dev-g", ";\n", 1).body, "Done");
     EXPECT_EQ(protocol::ParseList(World()).back().fields[0], "Null");
+}
+
+// Direction overrides and invisible marks would let a name pose as another or reverse the
+// row it sits in; they are dropped, the visible text stays.
+TEST_P(ScoreServerTest, NamesLoseInvisibleAndDirectionCharacters) {
+    struct Case {
+        const char *sent, *stored;
+    } cases[] = {
+        {"\u202E"
+         "evil",
+         "evil"},                                      // right-to-left override
+        {"A\u200B\u200C\u200Db\u2060c\uFEFF", "Abc"},  // zero-width marks
+        {"\u2066x\u2069\u061C\u200E\u200F", "x"},      // isolates and marks
+        {"\u00ADsoft\xC2\x85", "soft"},                // soft hyphen, C1 control
+        {"\u3164\u115F", "Null"},                      // fillers alone: no name left
+        {"Nguy\u1EC5n \u0645\u062D\u0645\u062F \u5F20",
+         "Nguy\u1EC5n \u0645\u062D\u0645\u062F \u5F20"},
+    };
+    int score = 100;
+    for (const Case& c : cases) {
+        ASSERT_EQ(PostScore("dev-name", c.sent, ++score).body, "Done") << c.sent;
+        EXPECT_EQ(protocol::ParseList(World()).at(0).fields.at(0), c.stored) << c.sent;
+    }
+}
+
+// The limits live in the database: two servers on it allow what one does, and one address
+// cannot mint devices without end.
+TEST_P(ScoreServerTest, LimitsHoldAcrossServersAndRotatingDevices) {
+    config.postsPerAddressWindow = 45;
+    config.newPlayersPerAddressDay = 12;
+    StartServer();
+    score::ScoreServer other;
+    ASSERT_EQ(other.Start(config), "");
+    httplib::Client otherClient("127.0.0.1", other.port());
+    auto postTo = [&](bool second, const std::string& id) {
+        if (!second) return PostScore(id, "L", 1).status;
+        auto res = otherClient.Post("/PostScoreQV.php", PostForm(id, "L", 1).Encode(),
+                                    "application/x-www-form-urlencoded");
+        return res ? res->status : 0;
+    };
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(postTo(i % 2, "dev-r"), 200) << i;
+    EXPECT_EQ(postTo(false, "dev-r"), 429);
+    EXPECT_EQ(postTo(true, "dev-r"), 429);
+
+    for (int i = 1; i <= 11; ++i) ASSERT_EQ(postTo(i % 2, "new-" + std::to_string(i)), 200) << i;
+    EXPECT_EQ(postTo(false, "new-12"), 429);  // the address's twelfth new player today
+    EXPECT_EQ(postTo(true, "new-13"), 429);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(postTo(i % 2, "new-1"), 200);  // 45 posts now
+    EXPECT_EQ(postTo(false, "new-2"), 429);
+    EXPECT_EQ(postTo(true, "new-3"), 429);
+
+    AdvanceClock(std::chrono::seconds(121));
+    EXPECT_EQ(postTo(true, "new-2"), 200);
+    EXPECT_EQ(postTo(false, "new-12"), 429);  // new players are counted by the day
+    EXPECT_EQ(protocol::ParseList(World(100)).size(), 12u);
 }
 
 TEST_P(ScoreServerTest, RateLimitsEachDevice) {
