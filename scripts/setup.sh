@@ -12,6 +12,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback fonts-nanum
   xvfb xauth libgl1-mesa-dri mesa-utils wrk xdg-utils
   sox
+  libgeoclue-2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
+  libnotify-bin
   libboost-dev nginx python3
 )
 

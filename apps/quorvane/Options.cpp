@@ -13,12 +13,15 @@ const char* Usage() {
            "  --seconds N           quit after N seconds of game time, saving as a normal quit does\n"
            "  --seed N              seed the random numbers\n"
            "  --bot                 let the autoplayer play\n"
+           "  --record-run          record the first run and share it back on the menu (window mode)\n"
            "  --summary             print one JSON line of figures on exit\n"
            "  --screenshot FILE     write the last frame as PNG at exit (window mode)\n"
            "  --size WxH            window size (default 540x900)\n"
            "  --lang LANGUAGE       the device language, e.g. \"Russian\" or \"Chinese Simplified\"\n"
            "  --server URL          score server base address (default: an in-process server)\n"
            "  --rooms HOST:PORT     room server address\n"
+           "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
+           "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
            "  --help                show this text\n";
@@ -68,6 +71,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--record-run") {
+            o.recordRun = true;
         } else if (a == "--summary") {
             o.summary = true;
         } else if (a == "--check-content") {
@@ -104,6 +109,11 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
                 return "--server needs an http:// or https:// address";
             if (v.back() != '/') v += '/';
             o.server = v;
+        } else if (a == "--geocoder") {
+            if (!value(v) || (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0))
+                return "--geocoder needs an http:// or https:// address";
+            if (v.back() != '/') v += '/';
+            o.geocoder = v;
         } else if (a == "--rooms") {
             if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
             o.rooms = v;

@@ -13,11 +13,13 @@ struct Options {
     std::optional<double> seconds;
     std::optional<uint64_t> seed;
     bool bot = false;
+    bool recordRun = false;
     bool summary = false;
     std::string screenshot;
     int width = 540, height = 900;
     std::string lang;
     std::string server;
+    std::string geocoder;  // reverse-geocoding base address; empty: no position lookup
     std::string rooms;
     std::string scene;
     bool checkContent = false;

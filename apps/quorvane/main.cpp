@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -13,12 +14,18 @@
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/EngineHost.h"
+#include "engine/platform/Reminders.h"
+#include "engine/platform/ScreenRecorder.h"
+#include "engine/platform/SystemdReminders.h"
 #include "game/bot/BotSession.h"
+#include "game/bot/RecordSession.h"
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
+#include "game/online/GetCountryPlayer.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -29,6 +36,19 @@ double PeakRssMb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return ru.ru_maxrss / 1024.0;
+}
+
+// The main thread's cost of recording, when a recording ran.
+std::string RecordingFields() {
+    const ScreenRecorder& recorder = ScreenRecorder::Instance();
+    if (recorder.captures() == 0) return {};
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  ",\"record_captures\":%lld,\"record_ms_per_capture_mean\":%.4f,"
+                  "\"record_ms_per_capture_max\":%.4f",
+                  static_cast<long long>(recorder.captures()), recorder.captureMsMean(),
+                  recorder.captureMsMax());
+    return text;
 }
 
 }  // namespace
@@ -76,6 +96,14 @@ int main(int argc, char** argv) {
     } else {
         Modules::SetServerAddresses(opt.server, opt.server);
     }
+    ScreenRecorder::Instance().settings().uploadBase = opt.server.empty() && localServer.running()
+                                                           ? localServer.baseUrl()
+                                                           : opt.server;
+    GetCountryPlayer::GeocodingBase() = opt.geocoder;
+    if (const char* key = std::getenv("QV_GEOCODER_KEY")) GetCountryPlayer::GeocodingKey() = key;
+    // Real reminders for a player's window; headless runs are tests and bots.
+    SystemdReminders systemdReminders;
+    if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     World& world = host.world();
     if (!opt.scene.empty() && !World::HasScene(opt.scene)) {
         std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
@@ -83,6 +111,11 @@ int main(int argc, char** argv) {
     }
     // Run counts for the summary, and the autoplayer with --bot.
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
+    if (opt.recordRun) {
+        GameObject* recording = world.CreateObject("RecordSession");
+        world.DontDestroyOnLoad(recording);
+        recording->AddComponent<RecordSession>();
+    }
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -115,11 +148,13 @@ int main(int argc, char** argv) {
     if (opt.summary) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s}\n",
+            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s%s}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
             PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
-            loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str());
+            loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
+            RecordingFields().c_str());
     }
     host.Shutdown();
+    Reminders::SetCurrent(nullptr);
     return 0;
 }

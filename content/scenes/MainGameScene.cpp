@@ -7,6 +7,7 @@
 #include "content/characters/HeroTuning.h"
 #include "content/pickups/FlightEffects.h"
 #include "content/scenes/MainScenePages.h"
+#include "content/services/PlatformServices.h"
 #include "content/track/TrackContent.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioSource.h"
@@ -192,6 +193,7 @@ void BuildMainGameScene(World& w) {
     BuildPageShopItem(ctx);
     BuildPageHighScore(ctx);
     BuildPageOpenBox(ctx);
+    BuildPlatformServices(w);
 }
 
 }  // namespace qv

@@ -15,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr float kRowWidth = 404, kRowHeight = 54;
+constexpr float kRowWidth = 404, kRowHeight = 50;
 
 struct SettingRow {
     Button* button = nullptr;
@@ -85,7 +85,7 @@ Slider* AddSlider(World& w, Transform* parent, Vector2 at, float width) {
 void BuildSettings(MainPageBuild& b) {
     World& w = b.w;
     const mainui::Palette& c = mainui::Colors();
-    const float height = 700;
+    const float height = 720;
     mainui::Dialog d = mainui::AddDialog(w, "MesSetting", b.dialogs, {444, height}, c.card);
     auto* setting = d.root->AddComponent<MessageSetting>();
     setting->textTitle = mainui::AddCardTitle(w, d.card, height, "", c.blue);
@@ -94,7 +94,7 @@ void BuildSettings(MainPageBuild& b) {
          setting, &MessageSetting::ButtonCloseMessage);
 
     float y = height * 0.5f - 80;
-    const float step = 62;
+    const float step = 56;
     SettingRow language = AddRow(w, d.card, y, nullptr, true);
     language.icon->preserveAspect = true;
     language.icon->GetComponent<RectTransform>()->sizeDelta = {48, 32};
@@ -120,6 +120,8 @@ void BuildSettings(MainPageBuild& b) {
          &MessageSetting::ButtonCountryEnemy},
         {icons::Curve(), &setting->textCurvedWorld, &setting->valueCurvedWorld,
          &MessageSetting::ButtonCurvedWorld},
+        {icons::Globe(), &setting->textUseLocation, &setting->valueUseLocation,
+         &MessageSetting::ButtonUseLocation},
     };
     for (const Toggle& t : toggles) {
         y -= step;

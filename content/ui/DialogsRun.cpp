@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ui/ButtonStatus.h"
 #include "game/ui/MessageBonusFirst.h"
 #include "game/ui/MessageBuyKeys.h"
 #include "game/ui/MessagePauseGame.h"
@@ -33,11 +34,20 @@ Button* AddLabelButton(World& w, const std::string& name, Transform* parent, Vec
     return button;
 }
 
-// The share-recording button; it stays hidden until a recording can be shared.
-GameObject* AddShareVideo(World& w, Transform* card, float y, Ref<Text>* label) {
-    Button* share =
-        AddLabelButton(w, "ButShareVideo", card, {0, y}, {220, 50}, mainui::Colors().pink, label);
-    share->gameObject()->SetActive(false);
+// The share-recording button: greyed out until a recording awaits its upload.
+GameObject* AddShareVideo(MainPageBuild& b, Transform* card, float y, Ref<Text>* label) {
+    Button* share = AddLabelButton(b.w, "ButShareVideo", card, {0, y}, {220, 50},
+                                   mainui::Colors().pink, label);
+    auto* look = share->gameObject()->AddComponent<ButtonStatus>();
+    look->myBackground = share->gameObject()->GetComponent<UIImage>();
+    look->myText = label ? label->get() : nullptr;
+    look->enableColorBackground = mainui::Colors().pink;
+    look->disableColorBackground = {0.35f, 0.36f, 0.45f, 0.8f};
+    Ref<PageMainGame> page(&b.page);
+    Ref<Button> self(share);
+    share->onClick.AddListener([page, self] {
+        if (PageMainGame* p = page.get()) p->ButtonUploadVideo(self.get());
+    });
     return share->gameObject();
 }
 
@@ -107,7 +117,7 @@ void BuildPause(MainPageBuild& b) {
                                          icons::Home(), &homeLabel);
     pause->textGoHome = homeLabel;
     OnClick(home, pause, &MessagePauseGame::ButtonHomeClick);
-    pause->butShareVideo = AddShareVideo(w, d.card, -180, &pause->textButUpVideo);
+    pause->butShareVideo = AddShareVideo(b, d.card, -180, &pause->textButUpVideo);
 
     pause->countTimeResume = BuildCountdown(b);
     pause->effectCount = BuildCountNumber(w);
@@ -143,7 +153,7 @@ void BuildSaveMe(MainPageBuild& b) {
     Text* owned = board::AddCounterPill(w, "TotalKeys", d.card, {0, -132}, 140, b.ctx.icons.key);
     board::Outline(owned, 1.5f);
     save->totalTextKey = owned;
-    save->butShareVideo = AddShareVideo(w, d.card, -200, &save->textButUpVideo);
+    save->butShareVideo = AddShareVideo(b, d.card, -200, &save->textButUpVideo);
     b.page.mesSaveMeBox = d.root;
 }
 

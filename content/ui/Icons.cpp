@@ -169,6 +169,14 @@ void VideoGlyph(const Pen& d) {
     d.Poly({{84, 64}, {118, 96}, {118, 32}});
 }
 
+void RecordGlyph(const Pen& d) {
+    d.Circle({64, 64}, 40);
+}
+
+void StopGlyph(const Pen& d) {
+    d.Box(28, 28, 72, 72, 10);
+}
+
 void ArrowGlyph(const Pen& d) {
     d.Poly({{8, 64}, {58, 110}, {58, 84}, {120, 84}, {120, 44}, {58, 44}, {58, 18}});
 }
@@ -251,6 +259,8 @@ QV_ICON(Home)
 QV_ICON(Close)
 QV_ICON(Plus)
 QV_ICON(Video)
+QV_ICON(Record)
+QV_ICON(Stop)
 QV_ICON(Arrow)
 QV_ICON(Music)
 QV_ICON(Speaker)

@@ -24,6 +24,8 @@ std::shared_ptr<Sprite> Home();
 std::shared_ptr<Sprite> Close();
 std::shared_ptr<Sprite> Plus();
 std::shared_ptr<Sprite> Video();
+std::shared_ptr<Sprite> Record();  // a dot, tinted by the recording state
+std::shared_ptr<Sprite> Stop();
 std::shared_ptr<Sprite> Arrow();  // points left; turned for the other swipes
 std::shared_ptr<Sprite> Music();
 std::shared_ptr<Sprite> Speaker();

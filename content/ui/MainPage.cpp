@@ -26,6 +26,7 @@ PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     BuildMenuScene(b);
     BuildMainMenu(b);
     BuildMainHud(b);
+    BuildRecordControls(b);
     BuildHudTemplates(b);
     BuildBonusRoadPanels(b);
     BuildRunDialogs(b);

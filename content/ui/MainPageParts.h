@@ -46,5 +46,6 @@ void BuildMenuScene(MainPageBuild& b);        // MainPageScene.cpp
 void BuildRunDialogs(MainPageBuild& b);       // DialogsRun.cpp
 void BuildMenuDialogs(MainPageBuild& b);      // DialogsMenu.cpp
 void BuildBonusRoadPanels(MainPageBuild& b);  // BonusRoadPanels.cpp
+void BuildRecordControls(MainPageBuild& b);   // MainPageRecording.cpp
 
 }  // namespace qv

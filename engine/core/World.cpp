@@ -474,7 +474,9 @@ void World::Step(float unscaledDt) {
     RunList(kLate);
     for (auto& s : systems_) s->LateFrame(*this);
     ProcessDestroyQueue();
-    FinishPendingLoads();
+    // A scene that loaded now destroyed what this frame's UI lists point at: list again.
+    if (FinishPendingLoads())
+        for (auto& s : systems_) s->LateFrame(*this);
     for (auto& s : systems_) s->Render(*this);
     gCurrent = saved ? saved : this;
 }
@@ -536,8 +538,9 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     return op;
 }
 
-void World::FinishPendingLoads() {
-    if (pendingLoads_.empty()) return;
+bool World::FinishPendingLoads() {
+    if (pendingLoads_.empty()) return false;
+    bool loaded = false;
     auto loads = pendingLoads_;
     for (auto& op : loads) {
         // The load completes on a later frame than the one that asked for it.
@@ -551,9 +554,11 @@ void World::FinishPendingLoads() {
         }
         std::erase(pendingLoads_, op);
         LoadScene(op->sceneName);
+        loaded = true;
         op->progress = 1;
         op->isDone = true;
     }
+    return loaded;
 }
 
 // ------------------------------------------------------ static helpers

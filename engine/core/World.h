@@ -124,7 +124,7 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void UnloadSceneObjects();
-    void FinishPendingLoads();
+    bool FinishPendingLoads();  // true when a scene was loaded
     GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate);
     GameObject* CloneTree(const GameObject* src, Transform* parent,
                           std::unordered_map<const Object*, Object*>& map);

@@ -11,6 +11,7 @@
 #include "engine/platform/HttpSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/ScreenRecorder.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/NullDevice.h"
@@ -72,6 +73,9 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     input.SetScreenSize(dw, dh);
     rs.SetScreenSize(dw, dh);
     InstallTextEngine(*fonts_, &ui);
+    ScreenRecorder& recorder = ScreenRecorder::Instance();
+    recorder.settings().deviceId = Device::UniqueIdentifier();
+    recorder.Attach(!config.headless && window_->hasGLContext(), config.dataDir);
     return true;
 }
 
@@ -104,7 +108,11 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
             default: break;
         }
     }
+    ScreenRecorder& recorder = ScreenRecorder::Instance();
+    recorder.Update();
     w.Step(dt);
+    if (!config_.headless)
+        if (auto* rs = w.GetSystem<RenderSystem>()) recorder.CaptureFrame(rs->width(), rs->height());
     if (!screenshotPath.empty()) SaveScreenshot(screenshotPath);
     window_->Present();
     return !quit && !Application::QuitRequested();
@@ -118,6 +126,7 @@ bool EngineHost::SaveScreenshot(const std::string& path) {
 void EngineHost::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    ScreenRecorder::Instance().Detach();  // the last file is finished, the GL context still here
     if (auto* http = world_ ? world_->GetSystem<HttpSystem>() : nullptr) http->client().Shutdown();
     world_.reset();  // components may save on destroy
     PlayerPrefs::Save();

@@ -167,6 +167,8 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         // Reminder notification
         QV_TEXT(notifiTitle, notifi, TextSource::gameName, ""),
         QV_TEXT(notifiContent, notifi, TextSource::file, ""),
+        // Platform services
+        QV_TEXT(menuUseLocation, services, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

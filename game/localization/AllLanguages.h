@@ -15,7 +15,7 @@ namespace qv {
 class Font;
 struct Sprite;
 
-enum class TextGroup { menu, play, hero, top, shop, other, notifi };
+enum class TextGroup { menu, play, hero, top, shop, other, notifi, services };
 
 // Where a table's texts come from.
 enum class TextSource { file, gameName };
@@ -193,6 +193,8 @@ public:
     // Reminder notification
     inline static TextTable notifiTitle;
     inline static TextTable notifiContent;
+    // The settings dialog's location permission.
+    inline static TextTable menuUseLocation;
 
     // Reads <assetDir>/text/catalogue.json and builds the composed entries. Returns "" once
     // the catalogue is in place (a later call changes nothing), else what is wrong with the

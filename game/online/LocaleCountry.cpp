@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "game/state/SaveLoadData.h"
 
 namespace qv {
 
@@ -23,15 +22,13 @@ std::string RegionOfLocale(std::string_view locale) {
     return region;
 }
 
-void AdoptLocaleCountry() {
-    if (!SaveLoadData::LoadData("CodeCountry", true).empty()) return;
+std::string LocaleRegion() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        std::string region = RegionOfLocale(v);
-        if (!region.empty()) SaveLoadData::SaveData("CodeCountry", region, true);
-        return;  // the first locale variable set decides, as for the language
+        // The first locale variable set decides, as for the language.
+        if (v && *v) return RegionOfLocale(v);
     }
+    return {};
 }
 
 }  // namespace qv

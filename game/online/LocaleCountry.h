@@ -1,7 +1,6 @@
 #pragma once
-// Desktops have no location service: until a country has been detected, the
-// region of the user's locale ("fr_FR.UTF-8" → "FR") stands in for it, so the
-// country board works from the first run.
+// Desktops name a region in the user's locale ("fr_FR.UTF-8" → "FR"): the
+// country for a device language that the country table does not know.
 #include <string>
 #include <string_view>
 
@@ -9,7 +8,7 @@ namespace qv {
 
 // The region of a locale name, or empty when it has none ("C", "POSIX", "en").
 std::string RegionOfLocale(std::string_view locale);
-// Saves the locale's region under "CodeCountry" when nothing is stored there yet.
-void AdoptLocaleCountry();
+// The region of the first locale variable set (LC_ALL, LC_MESSAGES, LANG), or empty.
+std::string LocaleRegion();
 
 }  // namespace qv

@@ -1,7 +1,5 @@
 #include "game/state/LoadDataGame.h"
 
-#include "game/online/LocaleCountry.h"
-
 #include <algorithm>
 
 #include "engine/core/Time.h"
@@ -26,7 +24,6 @@ void LoadDataGame::Awake() {
     PlayerPrefs::Save();
 
     Modules::LoadDataSave();
-    AdoptLocaleCountry();
     Modules::listResources = listResources.get();
 }
 

@@ -404,6 +404,10 @@ public:
     // Counts an end of a run and shows the interstitial when one is due.
     static void CheckShowAds();
 
+    // --- gameplay recording (game/services/ModulesRecorder.cpp) ---
+    // The share-video button looks enabled while a recording awaits its upload.
+    static void SetStatusButShareVideo(GameObject* objButton);
+
     // --- pickups and power-ups (game/hero/ModulesItems.cpp) ---
     // Opens (or restarts) the power-up's timer panel in the run layer.
     static void SetPanelShowItem(TypeItems codeItem, const std::shared_ptr<Sprite>& icon);

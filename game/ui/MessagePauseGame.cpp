@@ -12,8 +12,7 @@
 namespace qv {
 
 void MessagePauseGame::ShowMessageBox() {
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the
-    // share button.
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     UpdateLanguages();
     closing_ = false;
     openedFrame_ = Time::frameCount();

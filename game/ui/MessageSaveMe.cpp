@@ -25,8 +25,7 @@ void MessageSaveMe::EndRun() {
 }
 
 void MessageSaveMe::StartShowMessage() {
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) sets up the
-    // share button.
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     const int lang = Modules::indexLanguage;
     LabelFonts::SetFontA(textSaveMe.get(), AllLanguages::playSaveMe[lang]);
     LabelFonts::SetFontA(textButUpVideo.get(), AllLanguages::menuUpVideo[lang]);

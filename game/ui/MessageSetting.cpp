@@ -1,5 +1,7 @@
 #include "game/ui/MessageSetting.h"
 
+#include "engine/platform/Location.h"
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -42,6 +44,7 @@ void MessageSetting::RegisterMethods(MethodRegistry<MessageSetting>& r) {
         .Add("SliderSensitivity", &MessageSetting::SliderSensitivity)
         .Add("ButtonCountryEnemy", &MessageSetting::ButtonCountryEnemy)
         .Add("ButtonCurvedWorld", &MessageSetting::ButtonCurvedWorld)
+        .Add("ButtonUseLocation", &MessageSetting::ButtonUseLocation)
         .Add("ButtonPrivacyPolicy", &MessageSetting::ButtonPrivacyPolicy)
         .Add("ButtonQuitGame", &MessageSetting::ButtonQuitGame)
         .Add("ButtonCloseMessage", &MessageSetting::ButtonCloseMessage);
@@ -63,6 +66,7 @@ void MessageSetting::StartShowMessage() {
     LabelFonts::SetFontA(textSensitivity.get(), AllLanguages::menuSensitivity[lang]);
     LabelFonts::SetFontA(textCompetitor.get(), AllLanguages::menuCompititor[lang]);
     LabelFonts::SetFontA(textCurvedWorld.get(), AllLanguages::menuCurvedWorld[lang]);
+    LabelFonts::SetFontA(textUseLocation.get(), AllLanguages::menuUseLocation[lang]);
     LabelFonts::SetFontA(textButtonPrivacyPolicy.get(), AllLanguages::menuPrivacyPolicy[lang]);
     LabelFonts::SetFontA(textButtonQuitGame.get(), AllLanguages::menuQuitGame[lang]);
     ShowValues();
@@ -83,6 +87,7 @@ void MessageSetting::ShowValues() {
                                                       ? AllLanguages::menuCountry[lang]
                                                       : AllLanguages::menuFriend[lang]);
     LabelFonts::SetFontA(valueCurvedWorld.get(), OnOff(Modules::curvedWorld));
+    LabelFonts::SetFontA(valueUseLocation.get(), OnOff(Location::isEnabledByUser() ? 1 : 0));
 }
 
 // Relabel and store, then the button sound, which so follows the new sound setting.
@@ -142,6 +147,11 @@ void MessageSetting::ButtonCurvedWorld() {
     const bool on = Modules::curvedWorld == 1;
     if (GameObject* bend = curvedWorld.get()) bend->SetActive(on);
     RenderSettings::curve().enabled = on;  // straight at once, not from the next launch
+    Changed();
+}
+
+void MessageSetting::ButtonUseLocation() {
+    Location::SetEnabledByUser(!Location::isEnabledByUser());
     Changed();
 }
 

@@ -21,14 +21,14 @@ class MessageSetting : public Component {
     QV_COMPONENT(MessageSetting)
 public:
     Ref<Text> valueLanguage, valueVolumeBG, valueVolumeAT, valueReducedEffect, valueSkyEffect,
-        valueCountryEnemy, valueCurvedWorld;
+        valueCountryEnemy, valueCurvedWorld, valueUseLocation;
     Ref<UIImage> iconFlag;
     Ref<Slider> sliderSensitivity;
     Ref<GameObject> listLanguages;
     Ref<GameObject> curvedWorld;
     Ref<Text> textTitle, textLanguage, textBGMusic, textAGMusic, textLevelEffect, textSkyEffect,
         textSensitivity, textCompetitor, textCurvedWorld, textButtonPrivacyPolicy,
-        textButtonQuitGame;
+        textButtonQuitGame, textUseLocation;
     // The privacy-policy page; empty means the one on the change-link server.
     std::string linkPrivacyPolicy;
 
@@ -46,6 +46,7 @@ public:
             "textCompetitor", textCompetitor)("textCurvedWorld", textCurvedWorld)(
             "textButtonPrivacyPolicy", textButtonPrivacyPolicy)(
             "textButtonQuitGame", textButtonQuitGame)("linkPrivacyPolicy", linkPrivacyPolicy);
+        v("valueUseLocation", valueUseLocation)("textUseLocation", textUseLocation);
     }
     static void RegisterMethods(MethodRegistry<MessageSetting>& r);
 
@@ -59,6 +60,8 @@ public:
     void SliderSensitivity(float value);
     void ButtonCountryEnemy();
     void ButtonCurvedWorld();
+    // The country comes from the device's position from the next launch on.
+    void ButtonUseLocation();
     void ButtonPrivacyPolicy();
     void ButtonQuitGame();
     void ButtonCloseMessage();

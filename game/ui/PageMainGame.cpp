@@ -168,8 +168,7 @@ void PageMainGame::ResetGame() {
         fly->gameObject()->GetComponentsInChildren<ParticleSystem>(lines, true);
         for (ParticleSystem* line : lines) line->Stop();
     }
-    // PENDING: gameplay recording — Modules::SetStatusButShareVideo(butShareVideo) refreshes the
-    // share button.
+    Modules::SetStatusButShareVideo(butShareVideo.get());
     ButtonStopRecord();
     dialog::Hide(rateBox.get());
     page::SetShown(containUIMenu.get(), true);

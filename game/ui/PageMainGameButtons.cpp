@@ -1,6 +1,7 @@
 // The page's buttons: the other pages, the dialogs, pause and the recorder.
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "game/services/Recorder.h"
 #include "game/state/Modules.h"
 #include "game/ui/ButtonStatus.h"
 #include "game/ui/ChallengeController.h"
@@ -133,19 +134,33 @@ void PageMainGame::SetRecordState(int state) {
 
 void PageMainGame::ButtonRecord() {
     page::ButtonSound();
-    // PENDING: gameplay recording — the recorder starts (0 → 1), pauses (1 → 2) or resumes
-    // (2 → 1), and the state changes only when it reports success.
+    Recorder* recorder = Recorder::Instance();
+    if (!recorder) return;
+    switch (statusRecord) {
+        case 0:
+            if (recorder->StartRecord()) SetRecordState(1);
+            break;
+        case 1:
+            if (recorder->PauseRecord()) SetRecordState(2);
+            break;
+        default:
+            if (recorder->ResumeRecord()) SetRecordState(1);
+            break;
+    }
 }
 
 void PageMainGame::ButtonStopRecord() {
-    // PENDING: gameplay recording — the recorder stops its recording here.
+    if (Recorder* recorder = Recorder::Instance()) recorder->StopRecord();
     SetRecordState(0);
 }
 
 void PageMainGame::ButtonUploadVideo(Button* button) {
     page::ButtonSound();
-    // PENDING: gameplay recording — a finished recording is shared (→ 0); without one the
-    // button shows its disabled look.
+    Recorder* recorder = Recorder::Instance();
+    if (recorder && recorder->isAvailableVideo && recorder->ShareRecord()) {
+        SetRecordState(0);
+        return;
+    }
     if (!button) return;
     if (ButtonStatus* look = button->GetComponent<ButtonStatus>()) look->Disable();
 }

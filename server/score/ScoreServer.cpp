@@ -16,6 +16,7 @@
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
+#include "server/score/Videos.h"
 #include "server/score/http/HttpListener.h"
 #include "server/score/http/HttpRouter.h"
 
@@ -40,6 +41,7 @@ struct ScoreServer::Impl {
     std::unique_ptr<PostWriter> writer;
     std::unique_ptr<RateLimiter> limiter;
     DailyCatalogue daily;
+    VideoShelf videos;
     std::vector<std::string> avatarHosts;
     std::once_flag iconDrawn;
     std::string icon;  // drawn on the first request, so starting stays quick
@@ -216,6 +218,18 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         std::make_unique<PostWriter>(*s.store, [cache = s.cache.get()] { cache->Invalidate(); });
 
     s.Route();
+    VideoShelfConfig videoConfig;
+    videoConfig.dir = !config.videoDir.empty() ? config.videoDir
+                      : !config.dataDir.empty()
+                          ? (std::filesystem::path(config.dataDir) / "videos").string()
+                          : std::string();
+    videoConfig.maxBytes = config.videoMaxBytes;
+    videoConfig.perDevice = config.videoPerDevice;
+    if (std::string videoError = s.videos.Open(videoConfig); !videoError.empty()) {
+        s.writer->Stop();
+        return videoError;
+    }
+    AddVideoRoutes(s.router, s.videos, [&s] { return s.Now(); });
     for (const auto& add : config.extraRoutes) add(s.router);
     HttpListenerConfig listen;
     listen.host = config.host;

@@ -2,6 +2,7 @@
 // The score server: the game's HTTP form scripts, the change-link paths, and the storage
 // behind them. Several servers may run in one process; each owns all of its state.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ struct ScoreServerConfig {
     std::vector<std::string> avatarHosts;
     // The date of the daily records and the time of the rate limit; tests move it.
     std::function<std::chrono::system_clock::time_point()> clock;
+    // Shared recordings: empty videoDir keeps them in dataDir/videos (no dataDir: off).
+    std::string videoDir;
+    size_t videoMaxBytes = 64u << 20;
+    std::chrono::seconds videoPerDevice{60};
     // More routes on the same port (the social link's graph, shared videos), added after the
     // score scripts and before listening.
     std::vector<std::function<void(HttpRouter&)>> extraRoutes;

@@ -71,6 +71,7 @@ TEST(AllLanguages, RegistryHoldsEveryGroupWithItsCount) {
     EXPECT_EQ(perGroup[TextGroup::shop], 23);
     EXPECT_EQ(perGroup[TextGroup::other], 5);
     EXPECT_EQ(perGroup[TextGroup::notifi], 2);
+    EXPECT_EQ(perGroup[TextGroup::services], 1);
     EXPECT_EQ(nested, (std::map<std::string, size_t>{{"heroInfoHero", 7},
                                                      {"heroInfoHoverboard", 10},
                                                      {"otherNameItemBonus", 5},
@@ -84,7 +85,7 @@ TEST(AllLanguages, EveryTableHasElevenFilledEntries) {
         EXPECT_FALSE(table[language].empty()) << where << " " << language;
         if (language == 0) ++tables;
     });
-    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5);
+    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1);  // + the settings' location permission
 }
 
 TEST(AllLanguages, MarkupAndLineBreaksSitWhereEnglishHasThem) {

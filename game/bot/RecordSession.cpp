@@ -1,0 +1,54 @@
+#include "game/bot/RecordSession.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Widgets.h"
+#include "game/bot/ScreenButtons.h"
+#include "game/state/Modules.h"
+#include "game/ui/PageMainGame.h"
+
+namespace qv {
+
+namespace {
+
+bool Press(GameObject* root, const char* name) {
+    GameObject* target = bot::FindShown(root, name);
+    Button* button = target ? target->GetComponent<Button>() : nullptr;
+    if (!button || !button->interactable) return false;
+    button->Press();
+    return true;
+}
+
+}  // namespace
+
+void RecordSession::Update() {
+    PageMainGame* page = PageMainGame::Find();
+    if (!page || step_ == Step::shared) return;
+    since_ += Time::unscaledDeltaTime();
+    switch (step_) {
+        case Step::waitRun:
+            // A second into the run, when the start sequence has played.
+            if (Modules::statusGame != StatusGame::play)
+                since_ = 0;
+            else if (since_ > 1 && Press(page->containUIPlay.get(), "ButtonRecord")) {
+                std::fprintf(stderr, "quorvane: recording the run\n");
+                step_ = Step::recording;
+                since_ = 0;
+            }
+            break;
+        case Step::recording:
+            // The autoplayer leaves the menu within a moment: share on the first menu frame.
+            if (Modules::statusGame == StatusGame::menu &&
+                Press(page->containUIMenu.get(), "ButShareVideo")) {
+                std::fprintf(stderr, "quorvane: sharing the recording\n");
+                step_ = Step::shared;
+            }
+            break;
+        case Step::shared:
+            break;
+    }
+}
+
+}  // namespace qv
