@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkSystem.h"
 #include "engine/platform/EngineHost.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RunCounter.h"
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
         Modules::SetServerAddresses(opt.server, opt.server);
     }
     World& world = host.world();
+    // The room server for races: --rooms, else quorvane-server's default on this machine.
+    if (auto* net = world.GetSystem<net::NetworkSystem>(); net && !opt.rooms.empty()) {
+        size_t colon = opt.rooms.rfind(':');
+        net->SetServer(opt.rooms.substr(0, colon), std::atoi(opt.rooms.c_str() + colon + 1));
+    }
     if (!opt.scene.empty() && !World::HasScene(opt.scene)) {
         std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
         return 2;
