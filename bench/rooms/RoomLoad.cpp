@@ -179,7 +179,8 @@ void Drive(std::vector<Player*> mine, const Args& a, Shared& shared, Samples& ou
                     p->host ? p->client->CreateRoom(p->room, 2) : p->client->JoinRoom(p->room);
             }
             if (shared.streaming && p->client->inRoom() && now >= p->nextSend) {
-                p->nextSend += period;
+                // A late sweep sends once, not a burst to catch up.
+                p->nextSend = std::max(p->nextSend + period, now);
                 p->client->SendState(p->view, Stamp(now, p->sentCalls, a.bytes));
                 p->client->Call(1, "Seq", CallTarget::Others, Stamp(now, p->sentCalls, 12));
                 ++p->sentCalls;

@@ -1,6 +1,7 @@
 #include "server/rooms/RoomServer.h"
 
 #include <enet/enet.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -66,7 +67,7 @@ struct RoomServer::Impl : Outbox {
                 got = enet_host_check_events(host, &e);
             }
             if (got < 0) std::fprintf(stderr, "room server: ENet service failed\n");
-            enet_host_flush(host);
+            enet_host_flush(host);  // the answers go out now, not after the next wait
             double now = Now();
             if (now >= nextTick) {
                 nextTick = now + 0.25;
@@ -114,6 +115,17 @@ struct RoomServer::Impl : Outbox {
     }
 };
 
+// Thousands of clients share this one socket, and ENet's 256 KB buffers overflow whenever
+// the thread is off the CPU for a few milliseconds. The kernel caps SO_RCVBUF at
+// net.core.rmem_max; a server running as root may go past it.
+static void GrowSocketBuffers(ENetSocket socket) {
+    const int size = 8 << 20;  // about 80 ms of 2,000 clients' traffic
+    if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    if (setsockopt(socket, SOL_SOCKET, SO_SNDBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+}
+
 RoomServer::RoomServer() = default;
 RoomServer::~RoomServer() {
     Stop();
@@ -139,6 +151,7 @@ std::string RoomServer::Start(const RoomServerConfig& config) {
     // so that an oversized message gets its sender dropped with a reason.
     impl->host->maximumPacketSize = 4 * kMaxPacketBytes;
     impl->host->maximumWaitingData = 1 << 20;
+    GrowSocketBuffers(impl->host->socket);
     ENetAddress bound{};
     enet_socket_get_address(impl->host->socket, &bound);
     impl->port = bound.port;
