@@ -39,7 +39,7 @@ struct Args {
     int threads = 4;
     std::string role;  // "", "host" or "guest"
     std::string room = "fault";
-    int timeoutMs = 5000;
+    int timeoutMs = 3500;
 };
 
 int64_t NowNs() {

@@ -5,14 +5,17 @@
 # is cut. Only namespaces and private addresses this script creates are used, every run
 # is bounded, and everything is removed on exit. Needs root.
 #
-#   bench/rooms/fault.sh [BUILD_DIR]      (default build-rel; needs quorvane-server,
-#                                          qv_room_load and qv_link_shaper built there)
+#   bench/rooms/fault.sh [BUILD_DIR [RUN...]]   (default build-rel and every run:
+#       delay200 delay600 loss5 cut; needs quorvane-server, qv_room_load and
+#       qv_link_shaper built there)
 #
 # With tc netem the host's veth gets the delay or loss (each way); kernels without netem
 # get the same from qv_link_shaper, a relay in the server's namespace.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${1:-$ROOT/build-rel}"
+shift || true
+RUNS="${*:-delay200 delay600 loss5 cut}"
 SERVER="$BUILD/quorvane-server" LOAD="$BUILD/qv_room_load" SHAPER="$BUILD/qv_link_shaper"
 for b in "$SERVER" "$LOAD" "$SHAPER"; do
   [ -x "$b" ] || { echo "fault: $b missing; build with -DQV_BUILD_BENCH=ON" >&2; exit 1; }
@@ -109,7 +112,12 @@ print(json.dumps(out))
 PY
 }
 
-run delay200 200 0 0
-run delay600 600 0 0
-run loss5 0 5 0
-run cut 0 0 1
+for r in $RUNS; do
+  case $r in
+    delay200) run delay200 200 0 0 ;;
+    delay600) run delay600 600 0 0 ;;
+    loss5) run loss5 0 5 0 ;;
+    cut) run cut 0 0 1 ;;
+    *) echo "fault: unknown run $r" >&2; exit 2 ;;
+  esac
+done

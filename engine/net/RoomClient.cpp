@@ -1,6 +1,7 @@
 #include "engine/net/RoomClient.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -139,6 +140,18 @@ struct RoomClient::Impl {
                 return;
             }
             got = enet_host_check_events(host, &e);
+        }
+        // A live server acknowledges at least our ping every half second; silence beyond the
+        // timeout is a cut link, found sooner than by ENet's backed-off resends.
+        if (host && linked && peer->lastReceiveTime != 0 &&
+            ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime) >
+                static_cast<enet_uint32>(settings.timeoutMs)) {
+            inbox.push_back({Incoming::Closed, {}, {}});
+            enet_peer_reset(peer);
+            enet_host_destroy(host);
+            host = nullptr;
+            peer = nullptr;
+            linked = false;
         }
     }
 

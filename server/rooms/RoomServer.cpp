@@ -1,6 +1,7 @@
 #include "server/rooms/RoomServer.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "server/rooms/EnetLibrary.h"
 #include "server/rooms/Lobby.h"
@@ -72,6 +74,7 @@ struct RoomServer::Impl : Outbox {
             if (now >= nextTick) {
                 nextTick = now + 0.25;
                 if (presence) presence->Tick();
+                DropSilentPeers();
                 live.clients = lobby->clientCount();
                 live.rooms = lobby->roomCount();
                 std::lock_guard lock(statsMutex);
@@ -80,6 +83,25 @@ struct RoomServer::Impl : Outbox {
         }
         for (auto& [id, peer] : peers) enet_peer_disconnect(peer, 0);
         enet_host_flush(host);
+    }
+
+    // ENet notices a dead peer only when a resend comes due, and resends back off, so a cut
+    // link could take twice the timeout. A live peer acknowledges at least a ping every
+    // half second (lastReceiveTime is the last acknowledgement), so silence is the exact test.
+    void DropSilentPeers() {
+        enet_uint32 now = enet_time_get();
+        std::vector<ClientId> silent;
+        for (auto& [id, peer] : peers)
+            if (peer->lastReceiveTime != 0 &&
+                ENET_TIME_DIFFERENCE(now, peer->lastReceiveTime) > static_cast<enet_uint32>(config.timeoutMs))
+                silent.push_back(id);
+        for (ClientId id : silent) {
+            ENetPeer* peer = peers[id];
+            peers.erase(id);
+            lobby->Disconnected(id);
+            peer->data = nullptr;
+            enet_peer_reset(peer);
+        }
     }
 
     void Handle(ENetEvent& e) {
