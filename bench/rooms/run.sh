@@ -13,7 +13,7 @@ for b in "$SERVER" "$LOAD"; do
 done
 PORT=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 LOG=$(mktemp -d /tmp/qv-rooms-bench-XXXXXX)
-${QV_NICE:+nice -n $QV_NICE} "$SERVER" --listen none --rooms "127.0.0.1:$PORT" > "$LOG/server.log" 2>&1 &
+${QV_SERVER_PRIO:+chrt -f $QV_SERVER_PRIO} "$SERVER" --listen none --rooms "127.0.0.1:$PORT" > "$LOG/server.log" 2>&1 &
 SPID=$!
 SAMPLER=""
 trap 'kill $SPID 2>/dev/null || true; [ -n "$SAMPLER" ] && kill $SAMPLER 2>/dev/null || true; wait 2>/dev/null || true' EXIT
@@ -27,7 +27,7 @@ kill -0 $SPID || { cat "$LOG/server.log" >&2; exit 1; }
   done > "$LOG/cpu.txt" ) &
 SAMPLER=$!
 
-${QV_NICE:+nice -n $QV_NICE} "$LOAD" --server "127.0.0.1:$PORT" --clients "$CLIENTS" --seconds "$SECONDS_" --threads "${QV_LOAD_THREADS:-8}" > "$LOG/load.json"
+${QV_LOAD_PRIO:+chrt -f $QV_LOAD_PRIO} "$LOAD" --server "127.0.0.1:$PORT" --clients "$CLIENTS" --seconds "$SECONDS_" --threads "${QV_LOAD_THREADS:-8}" > "$LOG/load.json"
 HWM=$(awk '/VmHWM/ {print $2}' /proc/$SPID/status)
 kill $SAMPLER 2>/dev/null || true
 python3 - "$LOG/load.json" "$LOG/cpu.txt" "$HWM" "$(getconf CLK_TCK)" <<'PY'
