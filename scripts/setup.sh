@@ -15,6 +15,7 @@ PACKAGES=(
   libgeoclue-2-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev ffmpeg
   libnotify-bin
   libboost-dev nginx python3
+  redis-server libhiredis-dev iproute2
 )
 
 missing=()

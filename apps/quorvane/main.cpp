@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
+#include "engine/net/NetworkSystem.h"
 #include "engine/platform/EngineHost.h"
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     SystemdReminders systemdReminders;
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     World& world = host.world();
+    // The room server for races: --rooms, else quorvane-server's default on this machine.
+    if (auto* net = world.GetSystem<net::NetworkSystem>(); net && !opt.rooms.empty()) {
+        size_t colon = opt.rooms.rfind(':');
+        net->SetServer(opt.rooms.substr(0, colon), std::atoi(opt.rooms.c_str() + colon + 1));
+    }
     if (!opt.scene.empty() && !World::HasScene(opt.scene)) {
         std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
         return 2;
