@@ -29,6 +29,8 @@ PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     BuildHudTemplates(b);
     BuildRunDialogs(b);
     BuildMenuDialogs(b);
+    BuildRaceDialogs(b);
+    BuildRaceScreens(b);
     return page;
 }
 

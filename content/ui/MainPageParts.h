@@ -45,5 +45,7 @@ void BuildHudTemplates(MainPageBuild& b);  // MainPageTemplates.cpp
 void BuildMenuScene(MainPageBuild& b);     // MainPageScene.cpp
 void BuildRunDialogs(MainPageBuild& b);    // DialogsRun.cpp
 void BuildMenuDialogs(MainPageBuild& b);   // DialogsMenu.cpp
+void BuildRaceDialogs(MainPageBuild& b);   // RaceDialogs.cpp
+void BuildRaceScreens(MainPageBuild& b);   // RaceScreens.cpp
 
 }  // namespace qv

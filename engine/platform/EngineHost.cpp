@@ -42,6 +42,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     wc.width = config.width;
     wc.height = config.height;
     wc.headless = config.headless;
+    wc.hidden = config.hidden;
     window_ = Window::Create(wc, &error);
     if (!window_) return false;
 
@@ -62,7 +63,8 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     if (config.seed) w.rng().Seed(*config.seed);
     w.AddSystem<HttpSystem>();
     Input& input = w.AddSystem<Input>();
-    w.AddSystem<AudioSystem>(config.headless ? AudioOutput::Virtual : AudioOutput::Device);
+    w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
+                                                             : AudioOutput::Device);
     w.AddSystem<PhysicsWorld>();
     UISystem& ui = w.AddSystem<UISystem>();
     ui.buildDrawList = !config.headless;

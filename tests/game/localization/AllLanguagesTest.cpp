@@ -71,6 +71,7 @@ TEST(AllLanguages, RegistryHoldsEveryGroupWithItsCount) {
     EXPECT_EQ(perGroup[TextGroup::shop], 23);
     EXPECT_EQ(perGroup[TextGroup::other], 5);
     EXPECT_EQ(perGroup[TextGroup::notifi], 2);
+    EXPECT_EQ(perGroup[TextGroup::race], 15);
     EXPECT_EQ(nested, (std::map<std::string, size_t>{{"heroInfoHero", 7},
                                                      {"heroInfoHoverboard", 10},
                                                      {"otherNameItemBonus", 5},
