@@ -27,7 +27,8 @@ void MessageFindOpponent::RegisterMethods(MethodRegistry<MessageFindOpponent>& r
 }
 
 void MessageFindOpponent::Listen(bool on) {
-    if (listeningTo_) listeningTo_->RemoveListener(this);
+    // A link that is no longer the process's may be gone already.
+    if (listeningTo_ && listeningTo_ == RoomLink::Shared()) listeningTo_->RemoveListener(this);
     listeningTo_ = on ? RoomLink::Shared() : nullptr;
     if (listeningTo_) listeningTo_->AddListener(this);
 }
@@ -77,6 +78,9 @@ void MessageFindOpponent::CheckRooms() {
     } else if (link && link->insideLobby() && !randomRoom) {
         link->JoinRandomRoom();
         randomRoom = true;
+    } else if (link && !link->connected() && ++checksOffline_ % kReconnectChecks == 0) {
+        // The service was unreachable: try again now and then while the box waits.
+        link->Connect(NetworkMagnager::kGameVersion);
     }
     Invoke("CheckRooms", 1.0f);
 }

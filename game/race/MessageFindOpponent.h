@@ -56,7 +56,9 @@ public:
 private:
     void ShowCount();
     void Listen(bool on);
+    static constexpr int kReconnectChecks = 5;
     RoomLink* listeningTo_ = nullptr;
+    int checksOffline_ = 0;
 };
 
 }  // namespace qv

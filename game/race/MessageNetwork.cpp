@@ -59,7 +59,8 @@ void MessageNetwork::RegisterMethods(MethodRegistry<MessageNetwork>& r) {
 }
 
 void MessageNetwork::Listen(bool on) {
-    if (listeningTo_) listeningTo_->RemoveListener(this);
+    // A link that is no longer the process's may be gone already.
+    if (listeningTo_ && listeningTo_ == RoomLink::Shared()) listeningTo_->RemoveListener(this);
     listeningTo_ = on ? RoomLink::Shared() : nullptr;
     if (listeningTo_) listeningTo_->AddListener(this);
 }

@@ -1,6 +1,7 @@
 #include "game/race/RaceSession.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/state/Modules.h"
 #include "game/ui/PageMainGame.h"
@@ -15,11 +16,14 @@ void RaceSession::Update() {
                          page->CheckNoMessageShow();
     if (!resting) {
         onMenu_ = 0;
+        settle_ = -1;
         return;
     }
+    if (settle_ < 0) settle_ = Random::Range(settleMin, settleMax);
     onMenu_ += Time::unscaledDeltaTime();
-    if (onMenu_ < settleSeconds) return;
+    if (onMenu_ < settle_) return;
     onMenu_ = 0;
+    settle_ = -1;
     page->ButtonOnlineClick();
 }
 

@@ -85,7 +85,7 @@ TEST(AllLanguages, EveryTableHasElevenFilledEntries) {
         EXPECT_FALSE(table[language].empty()) << where << " " << language;
         if (language == 0) ++tables;
     });
-    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5);
+    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 15);
 }
 
 TEST(AllLanguages, MarkupAndLineBreaksSitWhereEnglishHasThem) {

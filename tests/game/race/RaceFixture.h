@@ -15,7 +15,7 @@
 #include "game/race/RunEffectViewEnemy.h"
 #include "game/race/SendViewEnemyNew.h"
 #include "game/state/Modules.h"
-#include "race/ScriptedRoomLink.h"
+#include "game/race/ScriptedRoomLink.h"
 
 namespace qv {
 

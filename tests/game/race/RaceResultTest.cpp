@@ -2,7 +2,7 @@
 // their saved counts, and the result text effect.
 #include "engine/core/World.h"
 #include "game/localization/AllLanguages.h"
-#include "race/RaceFixture.h"
+#include "game/race/RaceFixture.h"
 
 namespace qv {
 namespace {

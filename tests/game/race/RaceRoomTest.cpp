@@ -1,6 +1,6 @@
 // The race room on one device: the start handshake, the sender check, kicks,
 // avatars, and how each way of leaving a race ends it.
-#include "race/RaceFixture.h"
+#include "game/race/RaceFixture.h"
 
 namespace qv {
 namespace {
