@@ -17,6 +17,7 @@
 #include "engine/platform/EngineHost.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RunCounter.h"
+#include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     EngineConfig config;
     config.headless = opt.headless;
+    config.hidden = opt.hidden;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     config.width = opt.width;
     config.height = opt.height;
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     }
     // Run counts for the summary, and the autoplayer with --bot.
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
+    if (opt.race) bot::AttachRace(world, runCounter);
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -106,9 +109,11 @@ int main(int argc, char** argv) {
     if (opt.summary) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",%s}\n",
+            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",%s,\"races\":%d,\"races_won\":%d,"
+            "\"races_lost\":%d,\"race_failures\":%d}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str(), runCounter.SummaryFields().c_str());
+            PeakRssMb(), world.activeScene().c_str(), runCounter.SummaryFields().c_str(),
+            RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures);
     }
     host.Shutdown();
     return 0;

@@ -83,9 +83,10 @@ public:
     void Arrive(const std::string& method, const std::string& arg = {}, bool fromMaster = true) {
         Queue([=](RoomListener& l) { l.OnRoomCall({method, arg, fromMaster}); });
     }
-    void RemoteObject(const std::string& templateName) {
+    uint32_t RemoteObject(const std::string& templateName) {
         const uint32_t id = nextId_++;
         Queue([=](RoomListener& l) { l.OnNetObjectCreated(id, templateName, false); });
+        return id;
     }
     bool WasSent(const std::string& method) const {
         for (const Sent& s : sent)
