@@ -147,11 +147,12 @@ void BuildResultScene(MainPageBuild& b) {
     parent->transform().SetLocalPosition({0, -1.1f, 4.2f});
     parent->transform().SetLocalEulerAngles({-10, 180, 0});
     GameObject* back = w.CreateObject("Background", &parent->transform());
-    back->transform().SetLocalPosition({0, 1.5f, 4});
-    back->transform().SetLocalEulerAngles({0, 180, 0});
+    // The parent faces the camera, so its back is away from it.
+    back->transform().SetLocalPosition({0, 1.5f, -6});
     auto* draw = back->AddComponent<MeshRenderer>();
     draw->mesh = std::make_shared<Mesh>(MeshShapes::Quad(30, 30));
     auto material = std::make_shared<Material>(ShaderKind::Sprite);
+    material->cull = CullMode::Off;
     draw->SetSharedMaterial(material);
     auto* colours = parent->AddComponent<ColorBGWinLose>();
     colours->matBackground = material;
