@@ -7,7 +7,12 @@ namespace qv {
 
 const char* ServerUsage() {
     return R"(usage: quorvane-server [options]
-  --listen HOST:PORT   score server address (default 127.0.0.1:8470; port 0 picks one)
+  --listen HOST:PORT   score server address (default 127.0.0.1:8470; port 0 picks one;
+                       "none" serves rooms only)
+  --rooms HOST:PORT    room server address, UDP (default 127.0.0.1:8471; "none": no rooms)
+  --rooms-advertise HOST:PORT
+                       the address other room processes send clients to (default: --rooms)
+  --presence URL       redis://HOST:PORT: share one lobby with other room processes
   --data-dir DIR       where the database file lives (default: XDG data dir)
   --db URL             sqlite:PATH, a file path, or postgresql://USER@HOST:PORT/DB
                        (default: DIR/scores.db, or $QV_DB_URL when set; keep
@@ -67,6 +72,28 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--listen" && i + 1 < args.size() && args[i + 1] == "none") {
+            ++i;
+            o.scoreEnabled = false;
+        } else if (a == "--rooms" && i + 1 < args.size() && args[i + 1] == "none") {
+            ++i;
+            o.roomsEnabled = false;
+        } else if (a == "--rooms" || a == "--rooms-advertise") {
+            size_t colon = 0;
+            int64_t port = 0;
+            if (!value(v) || (colon = v.rfind(':')) == std::string::npos || colon == 0 ||
+                !ParseInt(v.substr(colon + 1), a == "--rooms" ? 0 : 1, 65535, port))
+                return a + " needs HOST:PORT with a port from " + (a == "--rooms" ? "0" : "1") +
+                       " to 65535";
+            if (a == "--rooms-advertise") {
+                o.rooms.advertise = v;
+            } else {
+                o.rooms.host = v.substr(0, colon);
+                o.rooms.port = static_cast<int>(port);
+            }
+        } else if (a == "--presence") {
+            if (!value(v) || !v.starts_with("redis://")) return "--presence needs redis://HOST:PORT";
+            o.rooms.presence = v;
         } else if (a == "--listen") {
             if (!value(v)) return "--listen needs HOST:PORT";
             size_t colon = v.rfind(':');
@@ -106,6 +133,7 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
             return "unknown option \"" + a + "\" (see --help)";
         }
     }
+    if (!o.scoreEnabled && !o.roomsEnabled) return "--listen none and --rooms none leave nothing to serve";
     return {};
 }
 

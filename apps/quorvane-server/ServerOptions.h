@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "server/rooms/RoomServer.h"
 #include "server/score/ScoreServer.h"
 
 namespace qv {
 
 struct ServerOptions {
     score::ScoreServerConfig score;
+    bool scoreEnabled = true;  // --listen none: rooms only
+    rooms::RoomServerConfig rooms;
+    bool roomsEnabled = true;  // --rooms none: scores only
     int64_t fill = -1;  // >= 0: add that many made-up players and exit
     bool help = false;
 };

@@ -1,5 +1,5 @@
-// quorvane-server: the game's online services in one process. It runs the score server;
-// the room server for races will start beside it here.
+// quorvane-server: the game's online services in one process: the score server and the
+// room server for races, each of which can be turned off.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/quorvane-server/ServerOptions.h"
+#include "server/rooms/RoomServer.h"
 #include "server/score/ScoreServer.h"
 #include "server/score/ScoreStore.h"
 #include "server/score/SyntheticPlayers.h"
@@ -63,17 +64,30 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     score::ScoreServer scores;
-    if (error = scores.Start(options.score); !error.empty()) {
-        std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
-        return 1;
+    if (options.scoreEnabled) {
+        if (error = scores.Start(options.score); !error.empty()) {
+            std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("quorvane-server: score server at %s (database %s)\n", scores.baseUrl().c_str(),
+                    RedactedDatabase(DatabaseOf(options.score)).c_str());
     }
-    std::printf("quorvane-server: score server at %s (database %s)\n", scores.baseUrl().c_str(),
-                RedactedDatabase(DatabaseOf(options.score)).c_str());
+    rooms::RoomServer roomServer;
+    if (options.roomsEnabled) {
+        if (error = roomServer.Start(options.rooms); !error.empty()) {
+            std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("quorvane-server: room server at udp %s%s%s\n", roomServer.address().c_str(),
+                    options.rooms.presence.empty() ? "" : ", lobby shared through ",
+                    options.rooms.presence.c_str());
+    }
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::printf("quorvane-server: stopping\n");
+    roomServer.Stop();
     scores.Stop();
     return 0;
 }

@@ -3,17 +3,20 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "apps/quorvane/FrameStats.h"
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
+#include "apps/quorvane/RaceSetup.h"
 #include "content/track/CheckContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkSystem.h"
 #include "engine/platform/EngineHost.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RunCounter.h"
@@ -72,7 +75,18 @@ int main(int argc, char** argv) {
     } else {
         Modules::SetServerAddresses(opt.server, opt.server);
     }
+    // The room server and the game's link to it; a player alone can race a bot of our own.
+    RaceSetup races;
+    if (std::string err = races.Start(opt, config.dataDir); !err.empty())
+        std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
+    else if (opt.rooms.empty() && opt.race)
+        std::fprintf(stderr, "quorvane: room server on %s\n", races.address().c_str());
     World& world = host.world();
+    // The room server for races: --rooms, else quorvane-server's default on this machine.
+    if (auto* net = world.GetSystem<net::NetworkSystem>(); net && !opt.rooms.empty()) {
+        size_t colon = opt.rooms.rfind(':');
+        net->SetServer(opt.rooms.substr(0, colon), std::atoi(opt.rooms.c_str() + colon + 1));
+    }
     if (!opt.scene.empty() && !World::HasScene(opt.scene)) {
         std::fprintf(stderr, "quorvane: no scene named \"%s\"\n", opt.scene.c_str());
         return 2;
@@ -116,5 +130,6 @@ int main(int argc, char** argv) {
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures);
     }
     host.Shutdown();
+    races.Stop();
     return 0;
 }

@@ -9,7 +9,8 @@ namespace qv::net {
 
 class NetStream {
 public:
-    explicit NetStream(bool writing, std::string data = {}) : writing_(writing), data_(std::move(data)) {}
+    explicit NetStream(bool writing, std::string data = {})
+        : writing_(writing), data_(std::move(data)) {}
     bool isWriting() const { return writing_; }
     bool isReading() const { return !writing_; }
     // Values are byte strings (a JPEG, a number as text ...); false when the update has

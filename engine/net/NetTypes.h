@@ -41,24 +41,24 @@ struct NetObjectInfo {
 };
 
 enum class NetEventType {
-    ConnectedToLobby,   // connected, version accepted, in the lobby
-    ConnectFailed,      // text: why (no answer, version refused, ...)
-    Disconnected,       // text: why; also after ConnectFailed never
+    ConnectedToLobby,  // connected, version accepted, in the lobby
+    ConnectFailed,     // text: why (no answer, version refused, ...)
+    Disconnected,      // text: why; also after ConnectFailed never
     RoomListUpdated,
-    CreatedRoom,        // this client created the room; JoinedRoom follows
+    CreatedRoom,  // this client created the room; JoinedRoom follows
     JoinedRoom,
-    CreateRoomFailed,   // text: why
-    JoinRoomFailed,     // text: why
-    RandomJoinFailed,   // no open room anywhere
+    CreateRoomFailed,  // text: why
+    JoinRoomFailed,    // text: why
+    RandomJoinFailed,  // no open room anywhere
     LeftRoom,
-    PlayerJoined,       // player: the newcomer
-    OtherPlayerLeft,    // player: who left
-    MasterChanged,      // player: the new master
+    PlayerJoined,     // player: the newcomer
+    OtherPlayerLeft,  // player: who left
+    MasterChanged,    // player: the new master
     RoomOpenChanged,
-    Call,               // viewId, method, arg, sender
-    ObjectCreated,      // object
-    ObjectDestroyed,    // object.viewId
-    State,              // viewId, data, sender.actorNumber
+    Call,             // viewId, method, arg, sender
+    ObjectCreated,    // object
+    ObjectDestroyed,  // object.viewId
+    State,            // viewId, data, sender.actorNumber
 };
 
 struct NetEvent {

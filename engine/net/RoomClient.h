@@ -15,7 +15,8 @@ namespace qv::net {
 struct RoomClientSettings {
     bool ownThread = true;
     int connectTimeoutMs = 5000;
-    int timeoutMs = 5000;  // a silent server counts as gone after this
+    int timeoutMs = 4000;           // a silent server counts as gone after this
+    int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
 };
 
 enum class ClientState { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };

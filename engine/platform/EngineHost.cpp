@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/net/NetworkSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Device.h"
@@ -62,6 +63,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     World& w = *world_;
     if (config.seed) w.rng().Seed(*config.seed);
     w.AddSystem<HttpSystem>();
+    w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
                                                              : AudioOutput::Device);

@@ -84,14 +84,18 @@ struct RoomSummary {
     int32_t players = 0;
     int32_t maxPlayers = 0;
     template <class A>
-    void Fields(A& a) { a(name), a(players), a(maxPlayers); }
+    void Fields(A& a) {
+        a(name), a(players), a(maxPlayers);
+    }
 };
 
 struct PlayerInfo {
     int32_t actor = 0;
     std::string name;
     template <class A>
-    void Fields(A& a) { a(actor), a(name); }
+    void Fields(A& a) {
+        a(actor), a(name);
+    }
 };
 
 struct ObjectInfo {
@@ -102,7 +106,9 @@ struct ObjectInfo {
     Quat rotation;
     int32_t group = 0;
     template <class A>
-    void Fields(A& a) { a(viewId), a(owner), a(templateName), a(position), a(rotation), a(group); }
+    void Fields(A& a) {
+        a(viewId), a(owner), a(templateName), a(position), a(rotation), a(group);
+    }
 };
 
 // --- client -> server ---
@@ -111,7 +117,9 @@ struct Hello {
     std::string version;
     std::string playerName;
     template <class A>
-    void Fields(A& a) { a(version), a(playerName); }
+    void Fields(A& a) {
+        a(version), a(playerName);
+    }
 };
 struct ListRooms {
     static constexpr Kind kKind = Kind::ListRooms;
@@ -123,14 +131,18 @@ struct CreateRoom {
     std::string name;  // empty: the server names the room
     int32_t maxPlayers = 2;
     template <class A>
-    void Fields(A& a) { a(name), a(maxPlayers); }
+    void Fields(A& a) {
+        a(name), a(maxPlayers);
+    }
 };
 struct JoinRoom {
     static constexpr Kind kKind = Kind::JoinRoom;
     std::string name;
     bool asRandom = false;  // a random join sent on by another process: fails as one
     template <class A>
-    void Fields(A& a) { a(name), a(asRandom); }
+    void Fields(A& a) {
+        a(name), a(asRandom);
+    }
 };
 struct JoinRandom {
     static constexpr Kind kKind = Kind::JoinRandom;
@@ -146,7 +158,9 @@ struct SetRoomOpen {
     static constexpr Kind kKind = Kind::SetRoomOpen;
     bool open = true;
     template <class A>
-    void Fields(A& a) { a(open); }
+    void Fields(A& a) {
+        a(open);
+    }
 };
 struct Call {
     static constexpr Kind kKind = Kind::Call;
@@ -155,26 +169,34 @@ struct Call {
     std::string method;
     CallArg arg;
     template <class A>
-    void Fields(A& a) { a(target), a(viewId), a(method), a(arg); }
+    void Fields(A& a) {
+        a(target), a(viewId), a(method), a(arg);
+    }
 };
 struct CreateObject {
     static constexpr Kind kKind = Kind::CreateObject;
     ObjectInfo object;  // owner is ignored: the server sets it to the sender
     template <class A>
-    void Fields(A& a) { a(object); }
+    void Fields(A& a) {
+        a(object);
+    }
 };
 struct DestroyObject {
     static constexpr Kind kKind = Kind::DestroyObject;
     int32_t viewId = 0;
     template <class A>
-    void Fields(A& a) { a(viewId); }
+    void Fields(A& a) {
+        a(viewId);
+    }
 };
 struct State {
     static constexpr Kind kKind = Kind::State;
     int32_t viewId = 0;
     std::string data;
     template <class A>
-    void Fields(A& a) { a(viewId), a(data); }
+    void Fields(A& a) {
+        a(viewId), a(data);
+    }
 };
 
 // --- server -> client ---
@@ -182,19 +204,25 @@ struct Welcome {
     static constexpr Kind kKind = Kind::Welcome;
     std::string server;  // the address of the process that answered
     template <class A>
-    void Fields(A& a) { a(server); }
+    void Fields(A& a) {
+        a(server);
+    }
 };
 struct Refused {
     static constexpr Kind kKind = Kind::Refused;
     std::string reason;  // shown to the player; the server disconnects right after
     template <class A>
-    void Fields(A& a) { a(reason); }
+    void Fields(A& a) {
+        a(reason);
+    }
 };
 struct RoomList {
     static constexpr Kind kKind = Kind::RoomList;
     std::vector<RoomSummary> rooms;  // open rooms with space, at most kMaxRoomsListed
     template <class A>
-    void Fields(A& a) { a(rooms); }
+    void Fields(A& a) {
+        a(rooms);
+    }
 };
 struct Joined {
     static constexpr Kind kKind = Kind::Joined;
@@ -216,20 +244,26 @@ struct OpFailed {
     RoomOp op = RoomOp::Join;
     std::string reason;
     template <class A>
-    void Fields(A& a) { a(op), a(reason); }
+    void Fields(A& a) {
+        a(op), a(reason);
+    }
 };
 struct PlayerJoined {
     static constexpr Kind kKind = Kind::PlayerJoined;
     PlayerInfo player;
     template <class A>
-    void Fields(A& a) { a(player); }
+    void Fields(A& a) {
+        a(player);
+    }
 };
 struct PlayerLeft {
     static constexpr Kind kKind = Kind::PlayerLeft;
     int32_t actor = 0;
     int32_t master = 0;  // the master after this player left
     template <class A>
-    void Fields(A& a) { a(actor), a(master); }
+    void Fields(A& a) {
+        a(actor), a(master);
+    }
 };
 struct LeftRoom {
     static constexpr Kind kKind = Kind::LeftRoom;
@@ -238,25 +272,31 @@ struct LeftRoom {
 };
 struct CallFrom {
     static constexpr Kind kKind = Kind::CallFrom;
-    int32_t sender = 0;         // set by the server, never by the caller
+    int32_t sender = 0;  // set by the server, never by the caller
     bool senderIsMaster = false;
     int32_t viewId = 0;
     std::string method;
     CallArg arg;
     template <class A>
-    void Fields(A& a) { a(sender), a(senderIsMaster), a(viewId), a(method), a(arg); }
+    void Fields(A& a) {
+        a(sender), a(senderIsMaster), a(viewId), a(method), a(arg);
+    }
 };
 struct ObjectCreated {
     static constexpr Kind kKind = Kind::ObjectCreated;
     ObjectInfo object;
     template <class A>
-    void Fields(A& a) { a(object); }
+    void Fields(A& a) {
+        a(object);
+    }
 };
 struct ObjectDestroyed {
     static constexpr Kind kKind = Kind::ObjectDestroyed;
     int32_t viewId = 0;
     template <class A>
-    void Fields(A& a) { a(viewId); }
+    void Fields(A& a) {
+        a(viewId);
+    }
 };
 struct StateFrom {
     static constexpr Kind kKind = Kind::StateFrom;
@@ -264,13 +304,17 @@ struct StateFrom {
     int32_t sender = 0;
     std::string data;
     template <class A>
-    void Fields(A& a) { a(viewId), a(sender), a(data); }
+    void Fields(A& a) {
+        a(viewId), a(sender), a(data);
+    }
 };
 struct RoomOpenChanged {
     static constexpr Kind kKind = Kind::RoomOpenChanged;
     bool open = true;
     template <class A>
-    void Fields(A& a) { a(open); }
+    void Fields(A& a) {
+        a(open);
+    }
 };
 // The room lives on another process: connect there and join it by name.
 struct Redirect {
@@ -280,7 +324,9 @@ struct Redirect {
     std::string room;
     RoomOp op = RoomOp::Join;
     template <class A>
-    void Fields(A& a) { a(host), a(port), a(room), a(op); }
+    void Fields(A& a) {
+        a(host), a(port), a(room), a(op);
+    }
 };
 
 // --- encoding ---
@@ -303,10 +349,8 @@ public:
         for (const T& e : v) (*this)(e);
     }
     template <class T>
-        requires requires(T& t, Writer& w) { t.Fields(w); }
-    void operator()(const T& v) {
-        const_cast<T&>(v).Fields(*this);
-    }
+    requires requires(T& t, Writer& w) { t.Fields(w); }
+    void operator()(const T& v) { const_cast<T&>(v).Fields(*this); }
 };
 
 // Reads fields back; any short, oversized or malformed field marks the reader bad and
@@ -336,10 +380,8 @@ public:
         for (T& e : v) (*this)(e);
     }
     template <class T>
-        requires requires(T& t, Reader& r) { t.Fields(r); }
-    void operator()(T& v) {
-        v.Fields(*this);
-    }
+    requires requires(T& t, Reader& r) { t.Fields(r); }
+    void operator()(T& v) { v.Fields(*this); }
 
 private:
     void Fail() { ok_ = false; }

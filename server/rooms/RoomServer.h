@@ -20,7 +20,7 @@ struct RoomServerConfig {
     // Per client: messages and bytes a second, with a burst of two seconds' worth.
     int messagesPerSecond = 200;
     int bytesPerSecond = 256 * 1024;
-    int timeoutMs = 5000;  // a silent peer is dropped after this
+    int timeoutMs = 4000;  // a silent peer is dropped after this
 };
 
 struct RoomServerStats {
