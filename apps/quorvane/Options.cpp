@@ -19,7 +19,9 @@ const char* Usage() {
            "  --size WxH            window size (default 540x900)\n"
            "  --lang LANGUAGE       the device language, e.g. \"Russian\" or \"Chinese Simplified\"\n"
            "  --server URL          score server base address (default: an in-process server)\n"
-           "  --rooms HOST:PORT     room server address\n"
+           "  --rooms HOST:PORT     room server address (default: an in-process room server)\n"
+           "  --race                go straight to the race search after loading\n"
+           "  --hidden              render in a window that is never shown, without sound\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
            "  --scene NAME          start in the named scene\n"
@@ -75,6 +77,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             o.recordRun = true;
         } else if (a == "--summary") {
             o.summary = true;
+        } else if (a == "--race") {
+            o.race = true;
+        } else if (a == "--hidden") {
+            o.hidden = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
         } else if (a == "--help" || a == "-h") {

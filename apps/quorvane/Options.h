@@ -23,6 +23,8 @@ struct Options {
     std::string rooms;
     std::string scene;
     bool checkContent = false;
+    bool race = false;    // straight to the race search after loading
+    bool hidden = false;  // a window that is never shown, without sound
     bool help = false;
 };
 

@@ -10,6 +10,7 @@
 #include "apps/quorvane/FrameStats.h"
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
+#include "apps/quorvane/RaceSetup.h"
 #include "content/track/CheckContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
@@ -27,6 +28,7 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
     RegisterGameScenes();
     EngineConfig config;
     config.headless = opt.headless;
+    config.hidden = opt.hidden;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
     config.width = opt.width;
     config.height = opt.height;
@@ -105,6 +108,12 @@ int main(int argc, char** argv) {
     // Real reminders for a player's window; headless runs are tests and bots.
     SystemdReminders systemdReminders;
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
+    // The room server and the game's link to it; a player alone can race a bot of our own.
+    RaceSetup races;
+    if (std::string err = races.Start(opt, config.dataDir); !err.empty())
+        std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
+    else if (opt.rooms.empty() && opt.race)
+        std::fprintf(stderr, "quorvane: room server on %s\n", races.address().c_str());
     World& world = host.world();
     // The room server for races: --rooms, else quorvane-server's default on this machine.
     if (auto* net = world.GetSystem<net::NetworkSystem>(); net && !opt.rooms.empty()) {
@@ -122,6 +131,7 @@ int main(int argc, char** argv) {
         world.DontDestroyOnLoad(recording);
         recording->AddComponent<RecordSession>();
     }
+    if (opt.race) bot::AttachRace(world, runCounter);
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -154,13 +164,16 @@ int main(int argc, char** argv) {
     if (opt.summary) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s%s}\n",
+            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
+            "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
             PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
+            RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
             RecordingFields().c_str());
     }
     host.Shutdown();
+    races.Stop();
     Reminders::SetCurrent(nullptr);
     return 0;
 }

@@ -280,4 +280,13 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     return page;
 }
 
+GameObject* BuildLeaderboardTemplate(World& w, const std::string& name,
+                                     const std::shared_ptr<Sprite>& avatarNull) {
+    return BuildBoardTemplate(w, name, avatarNull);
+}
+
+GameObject* BuildLoadingPanel(World& w, Transform* parent, Ref<Text>& label) {
+    return BuildLoading(w, parent, label);
+}
+
 }  // namespace qv

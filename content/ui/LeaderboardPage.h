@@ -1,13 +1,29 @@
 #pragma once
 // The leaderboard page and the new-best page, built into their containers of
 // the main scene with their page components wired to every piece.
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.h"
+
 namespace qv {
 
 struct MainSceneContext;
+struct Sprite;
+class GameObject;
+class Text;
+class Transform;
+class World;
 class PageAchievement;
 class PageHighScore;
 
 PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx);
 PageHighScore* BuildNewBestPage(MainSceneContext& ctx);
+
+// The boards' pieces, shared with the room browser's race board: a board template
+// ("Content" holding the model row "Item") and a loading panel with its animated text.
+GameObject* BuildLeaderboardTemplate(World& w, const std::string& name,
+                                     const std::shared_ptr<Sprite>& avatarNull);
+GameObject* BuildLoadingPanel(World& w, Transform* parent, Ref<Text>& label);
 
 }  // namespace qv

@@ -31,6 +31,8 @@ PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     BuildBonusRoadPanels(b);
     BuildRunDialogs(b);
     BuildMenuDialogs(b);
+    BuildRaceDialogs(b);
+    BuildRaceScreens(b);
     return page;
 }
 

@@ -47,5 +47,7 @@ void BuildRunDialogs(MainPageBuild& b);       // DialogsRun.cpp
 void BuildMenuDialogs(MainPageBuild& b);      // DialogsMenu.cpp
 void BuildBonusRoadPanels(MainPageBuild& b);  // BonusRoadPanels.cpp
 void BuildRecordControls(MainPageBuild& b);   // MainPageRecording.cpp
+void BuildRaceDialogs(MainPageBuild& b);      // RaceDialogs.cpp
+void BuildRaceScreens(MainPageBuild& b);      // RaceScreens.cpp
 
 }  // namespace qv

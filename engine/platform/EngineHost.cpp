@@ -44,6 +44,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     wc.width = config.width;
     wc.height = config.height;
     wc.headless = config.headless;
+    wc.hidden = config.hidden;
     window_ = Window::Create(wc, &error);
     if (!window_) return false;
 
@@ -65,7 +66,8 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     w.AddSystem<HttpSystem>();
     w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
     Input& input = w.AddSystem<Input>();
-    w.AddSystem<AudioSystem>(config.headless ? AudioOutput::Virtual : AudioOutput::Device);
+    w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
+                                                             : AudioOutput::Device);
     w.AddSystem<PhysicsWorld>();
     UISystem& ui = w.AddSystem<UISystem>();
     ui.buildDrawList = !config.headless;

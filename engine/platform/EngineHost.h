@@ -17,6 +17,7 @@ class Preferences;
 
 struct EngineConfig {
     bool headless = true;
+    bool hidden = false;          // a window never shown, without sound (renders all the same)
     std::string dataDir;          // must be set
     int width = 540, height = 900;
     std::string language;         // the device language override, e.g. "Russian"

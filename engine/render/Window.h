@@ -17,6 +17,7 @@ struct WindowConfig {
     int height = 900;
     bool resizable = true;
     bool headless = false;
+    bool hidden = false;  // a real window and context that is never shown (a bot racer)
     bool vsync = true;
     int targetFrameRate = -1;  // <= 0: no pacing beyond vertical sync
     int msaaSamples = 4;       // falls back to none when the display has no such mode

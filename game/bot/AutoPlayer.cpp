@@ -405,6 +405,11 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
         return;
     }
     if (dialog == page.mesCountTime.get()) return;  // the count-down after a pause
+    if (race && dialog == page.findOpponentsBox.get()) return;  // searching for the race
+    if (dialog == page.resultOnlineBox.get()) {
+        TapFirst(dialog, {"ButtonOkay"}, now);
+        return;
+    }
     if (dialog == page.mesPauseGame.get()) {
         TapFirst(dialog, {"ButtonResume"}, now);
         return;
@@ -419,6 +424,7 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
 
 void AutoPlayer::UseMenu(PageMainGame& page, float now) {
     if (now < since_ + dwell_ || now < nextTouch_ || touch_.busy()) return;
+    if (race) return;  // the race session opens the search
     if (!TapFirst(page.containUIMenu.get(), {"TapArea"}, now) && now > since_ + kStuckAfter)
         PressBack(now);
 }

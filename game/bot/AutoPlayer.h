@@ -34,6 +34,8 @@ public:
     // How often a run starts with a head start or a hoverboard, when the player has one.
     float headStartChance = 0.3f;
     float boardChance = 0.2f;
+    // Racing (--race): the menu is left to the race search, whose box is waited out.
+    bool race = false;
 
     template <class V>
     void Reflect(V& v) {

@@ -7,6 +7,7 @@
 #include "engine/platform/HttpSystem.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunCounter.h"
+#include "game/race/RaceSession.h"
 
 namespace qv::bot {
 
@@ -16,6 +17,12 @@ RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed) {
     RunCounter* counter = session->AddComponent<RunCounter>();
     if (autoplay) session->AddComponent<AutoPlayer>()->Begin(seed);
     return *counter;
+}
+
+void AttachRace(World&, RunCounter& session) {
+    GameObject* holder = session.gameObject();
+    holder->AddComponent<RaceSession>();
+    if (auto* player = holder->GetComponent<AutoPlayer>()) player->race = true;
 }
 
 void SettleHttp(World& world) {

@@ -19,5 +19,9 @@ RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed);
 // ready. The next frame start hands them all over.
 void SettleHttp(World& world);
 
+// --race: the session opens the race search whenever the menu rests, and the
+// autoplayer (with --bot) waits in it instead of starting runs of its own.
+void AttachRace(World& world, RunCounter& session);
+
 }  // namespace bot
 }  // namespace qv

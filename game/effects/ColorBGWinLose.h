@@ -1,8 +1,9 @@
 #pragma once
-// The backdrop of a race result: one colour for a win, another for a loss.
+// The race result screen's backdrop: one colour for a win, another for a loss.
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace qv {
 
@@ -12,8 +13,8 @@ class ColorBGWinLose : public Component {
     QV_COMPONENT(ColorBGWinLose)
 public:
     std::shared_ptr<Material> matBackground;
-    Color winBackground{0.2f, 0.75f, 0.3f, 1};
-    Color loseBackground{0.8f, 0.2f, 0.2f, 1};
+    Color winBackground{0.2f, 0.75f, 0.35f, 1};
+    Color loseBackground{0.8f, 0.2f, 0.25f, 1};
 
     template <class V>
     void Reflect(V& v) {

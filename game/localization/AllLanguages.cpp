@@ -169,6 +169,22 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(notifiContent, notifi, TextSource::file, ""),
         // Platform services
         QV_TEXT(menuUseLocation, services, TextSource::file, ""),
+        // Races
+        QV_TEXT(raceWaiting, race, TextSource::file, ""),
+        QV_TEXT(raceBot, race, TextSource::file, ""),
+        QV_TEXT(raceRooms, race, TextSource::file, ""),
+        QV_TEXT(raceBoard, race, TextSource::file, ""),
+        QV_TEXT(raceCreate, race, TextSource::file, ""),
+        QV_TEXT(raceJoinRandom, race, TextSource::file, ""),
+        QV_TEXT(raceNamePlay, race, TextSource::file, ""),
+        QV_TEXT(raceNameRoom, race, TextSource::file, ""),
+        QV_TEXT(raceRoomExists, race, TextSource::file, ""),
+        QV_TEXT(raceNoRoom, race, TextSource::file, ""),
+        QV_TEXT(raceRoomStarted, race, TextSource::file, ""),
+        QV_TEXT(raceCompetitor, race, TextSource::file, ""),
+        QV_TEXT(raceKick, race, TextSource::file, ""),
+        QV_TEXT(raceStart, race, TextSource::file, ""),
+        QV_TEXT(raceOpponent, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

@@ -15,7 +15,7 @@ namespace qv {
 class Font;
 struct Sprite;
 
-enum class TextGroup { menu, play, hero, top, shop, other, notifi, services };
+enum class TextGroup { menu, play, hero, top, shop, other, notifi, services, race };
 
 // Where a table's texts come from.
 enum class TextSource { file, gameName };
@@ -195,6 +195,22 @@ public:
     inline static TextTable notifiContent;
     // The settings dialog's location permission.
     inline static TextTable menuUseLocation;
+    // Races: the find box, the room browser and dialog, the race panel
+    inline static TextTable raceWaiting;
+    inline static TextTable raceBot;
+    inline static TextTable raceRooms;
+    inline static TextTable raceBoard;
+    inline static TextTable raceCreate;
+    inline static TextTable raceJoinRandom;
+    inline static TextTable raceNamePlay;
+    inline static TextTable raceNameRoom;
+    inline static TextTable raceRoomExists;
+    inline static TextTable raceNoRoom;
+    inline static TextTable raceRoomStarted;
+    inline static TextTable raceCompetitor;
+    inline static TextTable raceKick;
+    inline static TextTable raceStart;
+    inline static TextTable raceOpponent;
 
     // Reads <assetDir>/text/catalogue.json and builds the composed entries. Returns "" once
     // the catalogue is in place (a later call changes nothing), else what is wrong with the

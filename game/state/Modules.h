@@ -398,6 +398,10 @@ public:
     static void UpdateValueSensitivity();
     static void ShowBonusFirst();
 
+    // --- races (game/race/ModulesRace.cpp) ---
+    // The result text effect: type 0 a win, 1 a loss; a titled bonus is shown and paid.
+    static void ShowMessageWinLose(int typeMessage, const std::string& textTitle, int valueBonus);
+
     // --- free rewards (game/ui/ModulesShop.cpp) and advertising (game/services/ModulesAds.cpp) ---
     // Pays the rewarded video's reward named by itemBonusViewAds ("Skis" or "Key").
     static void RewardKeysSkis();

@@ -175,7 +175,7 @@ void PageMainGame::ShowScoreToBeat() {
     if (Modules::startViewOnline) {
         if (GameObject* view = panelViewEnemy.get()) {
             view->SetActive(true);
-            view->SendMessage("ResetEffect");
+            view->SendMessage("ResetView");
         }
     } else {
         page::SetShown(panelHighScoreNow.get(), true);

@@ -1,0 +1,156 @@
+#include "game/race/MessageFindOpponent.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game/localization/AllLanguages.h"
+#include "game/online/LabelFonts.h"
+#include "game/online/PageSteps.h"
+#include "game/race/MessageNetwork.h"
+#include "game/race/NetworkMagnager.h"
+#include "game/race/RaceBot.h"
+#include "game/state/Modules.h"
+#include "game/ui/MessageBox.h"
+
+namespace qv {
+
+void MessageFindOpponent::RegisterMethods(MethodRegistry<MessageFindOpponent>& r) {
+    r.Add("CallStart", &MessageFindOpponent::CallStart)
+        .Add("CheckRooms", &MessageFindOpponent::CheckRooms)
+        .Add("RunCountTime", &MessageFindOpponent::RunCountTime)
+        .Add("UpdateAvatarEnemy", &MessageFindOpponent::UpdateAvatarEnemy)
+        .Add("ButtonCloseBox", &MessageFindOpponent::ButtonCloseBox)
+        .Add("ButtonRaceBot", &MessageFindOpponent::ButtonRaceBot)
+        .Add("ButtonRooms", &MessageFindOpponent::ButtonRooms);
+}
+
+void MessageFindOpponent::Listen(bool on) {
+    // A link that is no longer the process's may be gone already.
+    if (listeningTo_ && listeningTo_ == RoomLink::Shared()) listeningTo_->RemoveListener(this);
+    listeningTo_ = on ? RoomLink::Shared() : nullptr;
+    if (listeningTo_) listeningTo_->AddListener(this);
+}
+
+void MessageFindOpponent::OnEnable() { Listen(true); }
+void MessageFindOpponent::OnDisable() { Listen(false); }
+void MessageFindOpponent::OnDestroy() { Listen(false); }
+
+void MessageFindOpponent::CallStart() {
+    Listen(true);
+    // Our room service keeps no cached region, so there is nothing to forget first.
+    if (RoomLink* link = RoomLink::Shared(); link && !link->connected())
+        link->Connect(NetworkMagnager::kGameVersion);
+    Modules::fbEnemyAvatar.reset();
+    if (UIImage* mine = myAvatar.get())
+        mine->sprite = Modules::fbMyAvatar ? Modules::fbMyAvatar : Modules::iconAvatarNull;
+    UpdateAvatarEnemy();
+    page::SetShown(iconLoading.get(), true);
+    page::SetShown(numLoading.get(), false);
+    countTime = 3;
+    randomRoom = false;
+    isClose = false;
+    timeWaited = 0;
+    botStarted = false;
+    page::SetShown(buttonRaceBot.get(), false);
+    const int lang = Modules::indexLanguage;
+    LabelFonts::SetFontA(textTitle.get(), AllLanguages::menuFindOpponents[lang]);
+    LabelFonts::SetFontB(textWaiting.get(), AllLanguages::raceWaiting[lang]);
+    LabelFonts::SetFontA(textButtonBot.get(), AllLanguages::raceBot[lang]);
+    LabelFonts::SetFontA(textButtonRooms.get(), AllLanguages::raceRooms[lang]);
+    CancelInvoke();
+    CheckRooms();
+}
+
+void MessageFindOpponent::CheckRooms() {
+    RoomLink* link = RoomLink::Shared();
+    if (link && link->inRoom()) {
+        if (link->playerCount() == 2) {
+            if (GameObject* room = Modules::networkManager.get())
+                if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->SyncAvatar();
+            page::SetShown(iconLoading.get(), false);
+            page::SetShown(buttonRaceBot.get(), false);
+            ShowCount();
+            Invoke("RunCountTime", 1.0f);
+            return;
+        }
+    } else if (link && link->insideLobby() && !randomRoom) {
+        link->JoinRandomRoom();
+        randomRoom = true;
+    } else if (link && !link->connected() && ++checksOffline_ % kReconnectChecks == 0) {
+        // The service was unreachable: try again now and then while the box waits.
+        link->Connect(NetworkMagnager::kGameVersion);
+    }
+    Invoke("CheckRooms", 1.0f);
+}
+
+void MessageFindOpponent::OnRandomJoinFailed() {
+    if (isClose) return;
+    if (RoomLink* link = RoomLink::Shared()) link->CreateRoom("", NetworkMagnager::kMaxPlayers);
+}
+
+void MessageFindOpponent::ShowCount() {
+    GameObject* num = numLoading.get();
+    if (!num) return;
+    num->SetActive(true);
+    Text* label = num->GetComponent<Text>();
+    if (!label) label = num->GetComponentInChildren<Text>(true);
+    if (label) label->text = std::to_string(countTime);
+    page::SetShown(textWaiting ? textWaiting->gameObject() : nullptr, false);
+}
+
+void MessageFindOpponent::RunCountTime() {
+    countTime -= 1;
+    ShowCount();
+    if (countTime >= 1) {
+        Invoke("RunCountTime", 1.0f);
+        return;
+    }
+    CancelInvoke();
+    if (GameObject* room = Modules::networkManager.get())
+        if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->StartGame();
+}
+
+void MessageFindOpponent::UpdateAvatarEnemy() {
+    if (UIImage* enemy = enemyAvatar.get())
+        enemy->sprite = Modules::fbEnemyAvatar ? Modules::fbEnemyAvatar : Modules::iconAvatarNull;
+}
+
+void MessageFindOpponent::Update() {
+    if (dialog::DialogTakesBackKey()) {
+        ButtonCloseBox();
+        return;
+    }
+    // Alone for a while: offer an opponent of our own.
+    if (isClose || botStarted || !iconLoading || !iconLoading->activeSelf()) return;
+    timeWaited += Time::unscaledDeltaTime();
+    if (timeWaited >= kBotOfferSeconds && RaceBot::available())
+        page::SetShown(buttonRaceBot.get(), true);
+}
+
+void MessageFindOpponent::ButtonRaceBot() {
+    page::ButtonSound();
+    page::SetShown(buttonRaceBot.get(), false);
+    botStarted = RaceBot::Launch();
+}
+
+void MessageFindOpponent::ButtonCloseBox() {
+    CancelInvoke();
+    page::CloseDialog(gameObject());
+    if (RoomLink* link = RoomLink::Shared(); link && link->inRoom())
+        if (GameObject* room = Modules::networkManager.get())
+            if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->CancelRoom();
+    page::ButtonSound();
+    isClose = true;
+}
+
+void MessageFindOpponent::ButtonRooms() {
+    ButtonCloseBox();
+    GameObject* box = networkBox.get();
+    if (!box) return;
+    dialog::Open(box);
+    if (auto* browser = box->GetComponent<MessageNetwork>()) browser->CallStart();
+}
+
+}  // namespace qv

@@ -1,0 +1,148 @@
+#include "game/race/RunEffectViewEnemy.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/effects/ColorBGWinLose.h"
+#include "game/hero/HeroController.h"
+#include "game/localization/AllLanguages.h"
+#include "game/online/LabelFonts.h"
+#include "game/online/PageSteps.h"
+#include "game/race/MessageResultOnline.h"
+#include "game/race/RaceTally.h"
+#include "game/state/Modules.h"
+#include "game/ui/PageMainGame.h"
+
+namespace qv {
+
+namespace {
+
+void Triggers(GameObject* obj, std::initializer_list<const char*> reset, const char* set) {
+    Animator* animator = obj ? obj->GetComponent<Animator>() : nullptr;
+    if (!animator) return;
+    for (const char* r : reset) animator->ResetTrigger(r);
+    animator->SetTrigger(set);
+}
+
+HeroController* ChosenHero() {
+    for (const Ref<HeroController>& hero : Modules::listHeroUse)
+        if (hero && hero->idHero == Modules::codeHeroUse) return hero.get();
+    return nullptr;
+}
+
+}  // namespace
+
+RaceMilestone MilestoneOfWin(int totalWin, int bonusWin) {
+    // A milestone reached late pays the ones skipped on the way.
+    if (totalWin >= 30) {
+        static constexpr int kPay[] = {16000, 15000, 10000};
+        if (bonusWin >= 3) return {0, bonusWin, 0};
+        return {kPay[std::max(bonusWin, 0)], 3, 30};
+    }
+    if (totalWin >= 10) {
+        if (bonusWin >= 2) return {0, bonusWin, 0};
+        return {bonusWin <= 0 ? 6000 : 5000, 2, 10};
+    }
+    if (totalWin >= 3 && bonusWin <= 0) return {1000, 1, 3};
+    return {0, bonusWin, 0};
+}
+
+void RunEffectViewEnemy::ResetView() {
+    if (UIImage* avatar = avatarEnemy.get())
+        avatar->sprite = Modules::fbEnemyAvatar ? Modules::fbEnemyAvatar : Modules::iconAvatarNull;
+    LabelFonts::SetFontA(textRival.get(), AllLanguages::raceOpponent[Modules::indexLanguage]);
+    Triggers(gameObject(), {"TriWin", "TriLose"}, "TriClose");
+    // Cleared to nothing, so the placeholder behind shows until a picture arrives.
+    if (UIImage* check = imageCheck.get()) {
+        check->sprite = nullptr;
+        check->color.a = 0;
+    }
+    page::SetShown(imageLoading.get(), true);
+    statusRun = false;
+}
+
+void RunEffectViewEnemy::StartView(bool gameWin) {
+    if (statusRun) return;  // only the first result of a race counts
+    statusRun = true;
+    Text* text = textMessage.get();
+    if (!gameWin) {
+        Triggers(gameObject(), {"TriWin", "TriClose"}, "TriLose");
+        if (text) {
+            text->text = "YOU\nLOSE";
+            text->color = colorLose;
+        }
+        Modules::loseNow += 1;
+        RaceTally::lost += 1;
+        mesWin = false;
+    } else {
+        Triggers(gameObject(), {"TriLose", "TriClose"}, "TriWin");
+        if (text) {
+            text->text = "YOU\nWIN";
+            text->color = colorWin;
+        }
+        Modules::winNow += 1;
+        RaceTally::won += 1;
+        mesWin = true;
+        stringTitle.clear();
+        bonusCoins = 0;
+        CountWin();
+    }
+    if (audioEffect && Modules::volumeAction > 0) Modules::PlayAudioClipFree(audioEffect, false);
+}
+
+void RunEffectViewEnemy::CountWin() {
+    if (Modules::totalWin >= kMaxCountedWins) return;
+    Modules::totalWin += 1;
+    const RaceMilestone m = MilestoneOfWin(Modules::totalWin, Modules::bonusWin);
+    if (m.winsNamed > 0) {
+        std::string title = AllLanguages::playWinXTimes[Modules::indexLanguage];
+        if (size_t at = title.find('?'); at != std::string::npos)
+            title.replace(at, 1, std::to_string(m.winsNamed));
+        stringTitle = title;
+        bonusCoins = m.bonusCoins;
+        Modules::bonusWin = m.bonusWinAfter;
+    }
+    Modules::SaveBonusWinFirst();
+}
+
+void RunEffectViewEnemy::HideEffect() {
+    gameObject()->SetActive(false);
+    page::SetShown(Modules::panelHighScoreNow.get(), true);
+    PageMainGame* page = PageMainGame::Find();
+    if (page) page::SetShown(page->containUIPlay.get(), false);
+
+    if (mesWin) {
+        if (HeroController* hero = page ? page->Hero() : nullptr) hero->SetStopGame();
+        Modules::ShowMessageWinLose(0, stringTitle, bonusCoins);
+    } else {
+        Modules::ShowMessageWinLose(1, "", 0);
+    }
+
+    if (GameObject* old = modelResultOnline.get()) Destroy(old);
+    modelResultOnline = nullptr;
+    GameObject* parent = Modules::parentResultOnline.get();
+    if (HeroController* hero = ChosenHero(); hero && parent) {
+        const GameObject* pose = mesWin ? hero->modelIdelWin.get() : hero->modelIdelLose.get();
+        if (GameObject* model = Instantiate(pose, &parent->transform())) {
+            Transform& t = model->transform();
+            t.SetLocalPosition(Vector3::zero());
+            t.SetLocalRotation(Quaternion::identity());
+            t.SetLocalScale({1, 1, 1});
+            model->SetActive(true);
+            modelResultOnline = model;
+        }
+    }
+    if (parent)
+        if (auto* background = parent->GetComponentInChildren<ColorBGWinLose>(true))
+            background->SetColor(mesWin);
+
+    page::SetShown(parent, true);
+    if (GameObject* box = Modules::resultOnlineBox.get()) {
+        box->SetActive(true);
+        if (auto* result = box->GetComponent<MessageResultOnline>()) result->ShowMessageBox();
+    }
+    Modules::startViewOnline = false;
+}
+
+}  // namespace qv
