@@ -45,5 +45,6 @@ void BuildHudTemplates(MainPageBuild& b);  // MainPageTemplates.cpp
 void BuildMenuScene(MainPageBuild& b);     // MainPageScene.cpp
 void BuildRunDialogs(MainPageBuild& b);    // DialogsRun.cpp
 void BuildMenuDialogs(MainPageBuild& b);   // DialogsMenu.cpp
+void BuildLanguageList(MainPageBuild& b);  // DialogsLanguage.cpp, after the settings
 
 }  // namespace qv
