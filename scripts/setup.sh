@@ -16,6 +16,7 @@ PACKAGES=(
   libnotify-bin
   libboost-dev nginx python3
   redis-server libhiredis-dev iproute2
+  libharfbuzz-dev libfribidi-dev
 )
 
 missing=()

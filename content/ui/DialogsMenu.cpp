@@ -193,6 +193,7 @@ void BuildRate(MainPageBuild& b) {
 
 void BuildMenuDialogs(MainPageBuild& b) {
     BuildSettings(b);
+    BuildLanguageList(b);
     BuildRate(b);
 }
 

@@ -6,12 +6,14 @@
 #include "content/ui/Icons.h"
 #include "content/ui/MainPageArt.h"
 #include "content/ui/MainPageParts.h"
+#include "content/ui/MenuTagline.h"
 #include "content/ui/UiBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/localization/AllLanguages.h"
+#include "game/localization/AutoScaleUILabel.h"
 
 namespace qv {
 
@@ -37,11 +39,23 @@ Button* AddSideButton(MainPageBuild& b, const std::string& name, Transform* pare
                       Color color, std::shared_ptr<Sprite> icon, Ref<Text>* label) {
     Button* button = mainui::AddRoundButton(b.w, name, parent, at, 68, color, std::move(icon));
     if (label) {
+        // The plate grows with the word from the screen edge inwards, so a long word
+        // in another language stays on screen.
+        const float edge = 234, side = at.x < 0 ? -1.0f : 1.0f;
+        UIImage* plate =
+            AddImage(b.w, "LabelBack", &button->transform(), {side * (edge - side * at.x), -46},
+                     {100, 26}, board::Pill(), {0, 0, 0, 0.35f});
+        RectTransform* plateRect = plate->gameObject()->GetComponent<RectTransform>();
+        plateRect->pivot = {at.x < 0 ? 0.0f : 1.0f, 0.5f};
         Text* text =
-            AddText(b.w, "Label", &button->transform(), {0, -46}, {110, 24}, "", board::Style(15));
+            AddText(b.w, "Label", &plate->transform(), {0, 1}, {88, 24}, "", board::Style(15));
         text->bestFit = true;
         text->minSize = 9;
         board::Outline(text, 1.5f);
+        auto* autoScale = text->gameObject()->AddComponent<AutoScaleUILabel>();
+        autoScale->widthStart = 18;
+        autoScale->widthPerUnit = 9.5f;
+        autoScale->background = plateRect;
         *label = text;
     }
     return button;
@@ -59,8 +73,11 @@ void BuildTitle(MainPageBuild& b, Transform* menu) {
     Text* title = AddText(w, "Text", &holder->transform(), {0, 0}, {460, 110},
                           AllLanguages::gameName, board::Style(70, mainui::Colors().gold));
     board::Outline(title, 3);
-    Text* tag = AddText(w, "Tagline", menu, {0, 196}, {400, 30}, "RUN  ·  DODGE  ·  RACE",
+    Text* tag = AddText(w, "Tagline", menu, {0, 196}, {420, 30}, MenuTagline::TextFor(0),
                         board::Style(18, mainui::Colors().cream));
+    tag->bestFit = true;
+    tag->minSize = 11;
+    tag->gameObject()->AddComponent<MenuTagline>();
     board::Outline(tag, 1.5f);
     (void)glow;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
 
 #include <algorithm>
 
@@ -11,14 +12,13 @@ namespace qv {
 
 namespace {
 constexpr int kMaxPixelSize = 512;
+}  // namespace
 
-// Characters that take no room and show nothing: controls, joiners, direction marks.
-bool Invisible(char32_t cp) {
+bool Font::Invisible(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x200B && cp <= 0x200F) ||
            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF ||
            cp == 0xAD;
 }
-}  // namespace
 
 FreeTypeLibrary::FreeTypeLibrary() {
     if (FT_Init_FreeType(&library) != 0) library = nullptr;
@@ -40,7 +40,22 @@ std::shared_ptr<FontFace> FontFace::Open(std::shared_ptr<FreeTypeLibrary> lib,
 }
 
 FontFace::~FontFace() {
+    if (hb_) hb_font_destroy(hb_);
     if (face_) FT_Done_Face(face_);
+}
+
+hb_font_t* FontFace::ShapingFont(int px) {
+    if (!SetSize(px)) return nullptr;
+    if (!hb_) {
+        hb_ = hb_ft_font_create_referenced(face_);
+        // Same outlines and advances as the rasteriser uses.
+        hb_ft_font_set_load_flags(hb_, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
+        hbSize_ = px;
+    } else if (hbSize_ != px) {
+        hb_ft_font_changed(hb_);
+        hbSize_ = px;
+    }
+    return hb_;
 }
 
 bool FontFace::SetSize(int px) {
@@ -169,6 +184,12 @@ FontMetrics Font::Metrics(int px) {
     return m;
 }
 
+FontFace* Font::FaceFor(char32_t cp) {
+    for (const auto& f : chain_)
+        if (f->GlyphIndex(cp) != 0) return f.get();
+    return context_->FallbackFor(cp).get();
+}
+
 GlyphInfo Font::Glyph(char32_t cp, int px) {
     px = std::clamp(px, 1, kMaxPixelSize);
     GlyphAtlas& atlas = context_->atlas;
@@ -183,19 +204,7 @@ GlyphInfo Font::Glyph(char32_t cp, int px) {
     if (Invisible(cp)) {
         g.found = true;
     } else {
-        FontFace* face = nullptr;
-        unsigned gi = 0;
-        for (const auto& f : chain_)
-            if ((gi = f->GlyphIndex(cp)) != 0) {
-                face = f.get();
-                break;
-            }
-        std::shared_ptr<FontFace> extra;
-        if (!face && (extra = context_->FallbackFor(cp))) {
-            face = extra.get();
-            gi = face->GlyphIndex(cp);
-        }
-        if (face) g = face->Glyph(gi, px, atlas);
+        if (FontFace* face = FaceFor(cp)) g = face->Glyph(face->GlyphIndex(cp), px, atlas);
     }
     if (generation_ != atlas.generation()) {
         cache_.clear();

@@ -37,10 +37,17 @@ public:
     ~Font();
 
     const std::string& name() const { return name_; }
+    // Characters that take no room and show nothing: controls, joiners, direction marks.
+    static bool Invisible(char32_t codepoint);
     // pixelSize is clamped to 1..512.
     GlyphInfo Glyph(char32_t codepoint, int pixelSize);
     FontMetrics Metrics(int pixelSize);
     bool HasGlyph(char32_t codepoint) const;
+    // The face that draws codepoint: the first of the chain that has it, else a system
+    // face found for it; null when no face has it.
+    FontFace* FaceFor(char32_t codepoint);
+    // The chain's first face, for characters no face has.
+    FontFace* PrimaryFace() const { return chain_.empty() ? nullptr : chain_.front().get(); }
     GlyphAtlas& atlas() const;
     const Texture* atlasTexture() const { return atlas().texture().get(); }
 

@@ -2,6 +2,7 @@
 // FreeType internals shared by Font and FontLibrary; nothing outside render/ sees them.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb.h>
 
 #include <map>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     unsigned GlyphIndex(char32_t cp) const { return FT_Get_Char_Index(face_, cp); }
     GlyphInfo Glyph(unsigned glyphIndex, int pixelSize, GlyphAtlas& atlas);
     FontMetrics Metrics(int pixelSize);
+    // The HarfBuzz view of this face at a size; valid until the face is next sized.
+    hb_font_t* ShapingFont(int pixelSize);
 
 private:
     FontFace() = default;
@@ -43,6 +46,8 @@ private:
     std::string path_;
     bool embolden_ = false;
     int size_ = 0;
+    hb_font_t* hb_ = nullptr;
+    int hbSize_ = 0;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
     uint32_t generation_ = 0;
 };

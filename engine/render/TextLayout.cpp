@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/FontContext.h"
 #include "engine/render/RichText.h"
+#include "engine/render/TextShaper.h"
 
 namespace qv::TextLayout {
 
@@ -49,25 +51,24 @@ bool NoBreakBefore(char32_t c) {
 
 struct Laid {
     std::vector<StyledChar> chars;
-    std::vector<GlyphInfo> glyphs;
+    std::vector<char32_t> codepoints;
+    ShapedText shaped;
     std::vector<TextLine> lines;
     FontMetrics metrics;
     float lineHeight = 0;
-    float width = 0;  // widest line
+    float width = 0;         // widest line
+    bool brokeWord = false;  // a word longer than the line was cut
 };
 
-float Advance(const GlyphInfo& g, char32_t c, const Laid& l) {
-    if (c == '\t') return std::round(l.metrics.ascender * 2.0f);
-    return g.advance;
-}
-
-// Splits the characters into lines; positions come later.
+// Splits the characters into lines on the shaped widths; positions come later.
 void BreakLines(Laid& l, float maxWidth, bool wrap) {
     const size_t n = l.chars.size();
+    const std::vector<float>& adv = l.shaped.advance;
+    const std::vector<uint8_t>& clusterStart = l.shaped.clusterStart;
     auto lineWidth = [&](size_t a, size_t b) {
         while (b > a && IsSpace(l.chars[b - 1].codepoint)) --b;  // trailing spaces take no room
         float w = 0;
-        for (size_t i = a; i < b; ++i) w += Advance(l.glyphs[i], l.chars[i].codepoint, l);
+        for (size_t i = a; i < b; ++i) w += adv[i];
         return w;
     };
     auto push = [&](size_t a, size_t b) {
@@ -90,22 +91,26 @@ void BreakLines(Laid& l, float maxWidth, bool wrap) {
             lastBreak = 0;
             continue;
         }
-        if (i > start) {
+        if (i > start && clusterStart[i]) {
             const char32_t prev = l.chars[i - 1].codepoint;
             bool opportunity = (IsSpace(prev) && !IsSpace(c)) ||
                                ((IsCJK(c) || IsCJK(prev)) && !IsSpace(c) && !NoBreakBefore(c));
             if (opportunity) lastBreak = i;
         }
-        const float adv = Advance(l.glyphs[i], c, l);
-        if (wrap && !IsSpace(c) && i > start && pen + adv > maxWidth + 0.01f) {
+        if (wrap && !IsSpace(c) && i > start && pen + adv[i] > maxWidth + 0.01f) {
             size_t at = lastBreak > start ? lastBreak : i;
+            if (at == i) {
+                // No room even for one word: cut it, but never inside a glyph cluster.
+                while (at > start + 1 && !clusterStart[at]) --at;
+                l.brokeWord = true;
+            }
             push(start, at);
             start = at;
             lastBreak = 0;
             pen = 0;
-            for (size_t k = start; k < i; ++k) pen += Advance(l.glyphs[k], l.chars[k].codepoint, l);
+            for (size_t k = start; k < i; ++k) pen += adv[k];
         }
-        pen += adv;
+        pen += adv[i];
     }
     push(start, n);
 }
@@ -114,10 +119,11 @@ void LayOut(std::string_view text, const TextSettings& s, int size, float maxWid
     l = Laid();
     const Color32 base(s.color);
     l.chars = RichText::Parse(text, base, s.richText);
-    l.glyphs.reserve(l.chars.size());
-    for (const StyledChar& c : l.chars) l.glyphs.push_back(s.font->Glyph(c.codepoint, size));
+    l.codepoints.reserve(l.chars.size());
+    for (const StyledChar& c : l.chars) l.codepoints.push_back(c.codepoint);
     l.metrics = s.font->Metrics(size);
     l.lineHeight = std::round(l.metrics.lineHeight * s.lineSpacing);
+    TextShaper::Shape(l.codepoints, *s.font, size, std::round(l.metrics.ascender * 2.0f), l.shaped);
     BreakLines(l, maxWidth, s.wrap && maxWidth > 0);
 }
 
@@ -127,8 +133,9 @@ float BlockHeight(const Laid& l, size_t lines) {
            l.lineHeight * static_cast<float>(lines - 1);
 }
 
+// A size fits when the block stays inside the rect and no word had to be cut.
 bool Fits(const Laid& l, const Rect& r, bool wrap) {
-    if (BlockHeight(l, l.lines.size()) > r.height + 0.5f) return false;
+    if (l.brokeWord || BlockHeight(l, l.lines.size()) > r.height + 0.5f) return false;
     return wrap || l.width <= r.width + 0.5f;
 }
 }  // namespace
@@ -176,6 +183,8 @@ void Build(std::string_view text, const TextSettings& s, const Rect& rect, TextL
 
     out.mesh.vertices.reserve(l.chars.size() * 4);
     out.mesh.indices.reserve(l.chars.size() * 6);
+    GlyphAtlas& atlas = s.font->atlas();
+    std::vector<ShapedPiece> pieces;
     for (size_t li = 0; li < shown; ++li) {
         TextLine line = l.lines[li];
         float x = col == 0   ? rect.x
@@ -184,20 +193,31 @@ void Build(std::string_view text, const TextSettings& s, const Rect& rect, TextL
         x = std::round(x);
         line.left = x;
         line.baseline = baseline;
+        uint32_t end = line.firstChar + line.charCount;
+        while (end > line.firstChar && IsSpace(l.chars[end - 1].codepoint)) --end;
+        TextShaper::VisualOrder(l.shaped, line.firstChar, end, pieces);
         float pen = x;
-        for (uint32_t k = line.firstChar; k < line.firstChar + line.charCount; ++k) {
-            const GlyphInfo& g = l.glyphs[k];
-            if (g.width > 0 && g.height > 0) {
-                float x0 = std::round(pen) + static_cast<float>(g.bearingX);
-                float y1 = baseline + static_cast<float>(g.bearingY);
-                float x1 = x0 + static_cast<float>(g.width), y0 = y1 - static_cast<float>(g.height);
-                float u0 = static_cast<float>(g.atlasX), v0 = static_cast<float>(g.atlasY);
-                float u1 = u0 + static_cast<float>(g.width), v1 = v0 + static_cast<float>(g.height);
-                Color32 c = l.chars[k].color;
-                out.mesh.AddQuad({{x0, y0}, {u0, v0}, c}, {{x0, y1}, {u0, v1}, c},
-                                 {{x1, y1}, {u1, v1}, c}, {{x1, y0}, {u1, v0}, c});
+        for (const ShapedPiece& piece : pieces) {
+            for (const ShapedGlyph& sg : piece.run->glyphs) {
+                if (sg.cluster < piece.begin || sg.cluster >= piece.end) continue;
+                if (sg.glyph != 0) {
+                    const GlyphInfo g = sg.face->Glyph(sg.glyph, size, atlas);
+                    if (g.width > 0 && g.height > 0) {
+                        float x0 = std::round(pen + sg.xOffset) + static_cast<float>(g.bearingX);
+                        float y1 =
+                            baseline + std::round(sg.yOffset) + static_cast<float>(g.bearingY);
+                        float x1 = x0 + static_cast<float>(g.width);
+                        float y0 = y1 - static_cast<float>(g.height);
+                        float u0 = static_cast<float>(g.atlasX), v0 = static_cast<float>(g.atlasY);
+                        float u1 = u0 + static_cast<float>(g.width);
+                        float v1 = v0 + static_cast<float>(g.height);
+                        Color32 c = l.chars[sg.cluster].color;
+                        out.mesh.AddQuad({{x0, y0}, {u0, v0}, c}, {{x0, y1}, {u0, v1}, c},
+                                         {{x1, y1}, {u1, v1}, c}, {{x1, y0}, {u1, v0}, c});
+                    }
+                }
+                pen += sg.advance;
             }
-            pen += Advance(g, l.chars[k].codepoint, l);
         }
         out.lines.push_back(line);
         baseline -= l.lineHeight;

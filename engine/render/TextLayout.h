@@ -1,8 +1,9 @@
 #pragma once
 // Lays text out in a rectangle: size, colour, alignment, word wrap (and between
 // CJK characters, which have no spaces), explicit line breaks, colour tags and
-// best fit. Right-to-left text is laid out as stored. Output is a UI mesh in
-// drawable pixels ready for UIBatch::AddText.
+// best fit. Text is shaped (TextShaper) before lines are broken, and each line is
+// drawn in display order, so Arabic joins and reads right to left. Output is a UI
+// mesh in drawable pixels ready for UIBatch::AddText.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,8 @@ struct TextSettings {
     bool truncate = false;  // drop lines that do not fit the rect's height
     bool richText = true;
     float lineSpacing = 1.0f;
-    bool bestFit = false;  // largest size in [minSize, maxSize] that fits the rect
+    // Largest size in [minSize, maxSize] that fits the rect without cutting a word.
+    bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;
 };

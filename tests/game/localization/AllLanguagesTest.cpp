@@ -146,9 +146,9 @@ TEST(AllLanguages, ComposedEntriesCarryTheirValuesInEveryLanguage) {
 
 TEST(AllLanguages, ExampleRowStoredAsWritten) {
     const std::vector<std::string> row{
-        "Tap to play",         "Побежали!",        "Appuyez pour jouer", "Tippen sie spielen",
-        "Toque para jugar",    "Toque para jogar", "انقر للعب",          "タップして 再生する",
-        "재생하려면 탭하세요", "点击播放",         "Táp để chơi"};
+        "Tap to play",      "Побежали!",        "Appuyez pour jouer", "Tippen zum Spielen",
+        "Toque para jugar", "Toque para jogar", "انقر للعب",          "タップしてスタート",
+        "탭하여 시작",      "点击开始游戏",     "Chạm để chơi"};
     std::vector<std::string> got(AllLanguages::menuTapToPlay.begin(),
                                  AllLanguages::menuTapToPlay.end());
     EXPECT_EQ(got, row);
