@@ -4,11 +4,44 @@
 #include "content/guard/GuardBody.h"
 #include "content/guard/GuardClips.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
+#include "game/effects/CallAniRandom.h"
 #include "game/hero/EnemyController.h"
+#include "game/state/Modules.h"
 
 namespace qv {
+
+namespace {
+
+// Now and then, while he waits by his car, the guard tilts his head.
+void AddIdleLook(GameObject* guard) {
+    GameObject* head = Modules::GetChildObject(guard, "HeadMesh");
+    if (!head) return;
+    static const AnimatorControllerRef look = [] {
+        AnimationClip tilt("GuardLook", WrapMode::Once);
+        tilt.Track("").Rotation({{0, {0, 0, 0}},
+                                 {0.25f, {0, -25, 8}},
+                                 {0.7f, {0, -25, 8}},
+                                 {0.95f, {0, 20, -6}},
+                                 {1.4f, {0, 20, -6}},
+                                 {1.7f, {0, 0, 0}}},
+                                Interp::Smooth);
+        AnimatorController c;
+        c.State("Idle");
+        c.State("Look").Clip(tilt.Share()).Then("Idle");
+        c.AnyTransition("Look").Trigger("TriPlay").CanTransitionToSelf(false);
+        return c.Share();
+    }();
+    auto* animator = head->AddComponent<Animator>();
+    animator->controller = look;
+    auto* random = head->AddComponent<CallAniRandom>();
+    random->myAnimator = animator;
+    random->timeRandom = {3, 8};
+}
+
+}  // namespace
 
 GameObject* BuildGuard(World& world) {
     GameObject* root = world.CreateTemplate("EnemyLeft");
@@ -34,6 +67,7 @@ GameObject* BuildGuard(World& world) {
     enemy->pointX = kGuardPointX;
     enemy->pointZNear = kGuardPointZNear;
     enemy->pointZFar = kGuardPointZFar;
+    AddIdleLook(root);
     return root;
 }
 
