@@ -4,6 +4,7 @@
 #include "content/art/UiArt.h"
 #include "content/scenes/CallWhenShown.h"
 #include "content/scenes/GameContent.h"
+#include "content/ui/AdsArt.h"
 #include "content/ui/TextOutline.h"
 #include "content/ui/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -129,6 +130,8 @@ LoadingScreen BuildScreen(World& w, int language, const LanguageFonts& fonts,
 }  // namespace
 
 void BuildLoadingScene(World& w) {
+    // The house-ad pictures take long to paint: have them ready when the main scene loads.
+    adsart::PaintAhead();
     GameContent& content = CurrentGameContent();
     // The loader reads the saved data again in the main scene; this only sets the
     // language in which the wait is shown.

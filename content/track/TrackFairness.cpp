@@ -70,8 +70,7 @@ std::vector<Piece> Pieces(const Context& cx, const std::vector<Placed>& row, uns
         for (const ObstacleEntry& o : Shown(*p.seg, mask, bit)) {
             const float len = ObstacleLength(o);
             float near = centre + o.z - len * 0.5f, far = near + len;
-            if (startClear &&
-                ClearedAhead(near, o.kind == ObstacleKind::ramp, cx.t.clearAhead))
+            if (startClear && ClearedAhead(near, o.kind == ObstacleKind::ramp, cx.t.clearAhead))
                 continue;
             if (o.kind == ObstacleKind::trainMoving && o.speedMove != 0) {
                 // Both the track and the train scale with the game speed, so where the
@@ -228,8 +227,10 @@ struct Checker {
         for (const Placed& p : row) optional += OptionalCount(*p.seg);
         optional = std::min(optional, 16);
         const float v = cx.numEditSpeed * speed;
-        const int laneCells = std::max(1, static_cast<int>(std::ceil(v * cx.t.laneChangeSeconds / kCell)));
-        const int fallCells = std::max(1, static_cast<int>(std::ceil(v * cx.t.fallSeconds / kCell)));
+        const int laneCells =
+            std::max(1, static_cast<int>(std::ceil(v * cx.t.laneChangeSeconds / kCell)));
+        const int fallCells =
+            std::max(1, static_cast<int>(std::ceil(v * cx.t.fallSeconds / kCell)));
         for (unsigned mask = 0; mask < (1u << optional); ++mask) {
             const Grid g = MakeGrid(Pieces(cx, row, mask, startClear), from, to, cx.t.margin);
             const int got = Reach(g, start, laneCells, fallCells);
@@ -239,7 +240,8 @@ struct Checker {
             report.ok = false;
             report.failure = what + ": " + Codes(row) + buf + ": every way is closed after " +
                              Where(row, got < 0 ? from : g.At(got));
-            if (optional > 0) report.failure += " (hidden-obstacle choice " + std::to_string(mask) + ")";
+            if (optional > 0)
+                report.failure += " (hidden-obstacle choice " + std::to_string(mask) + ")";
             return false;
         }
         ++report.sequences;
@@ -264,9 +266,9 @@ struct Checker {
         std::vector<float> out;
         const int n = std::max(1, cx.t.speedSteps);
         for (int i = 0; i < n; ++i)
-            out.push_back(n == 1 ? cx.t.speedStart
-                                 : cx.t.speedStart +
-                                       (cx.t.speedMax - cx.t.speedStart) * i / (n - 1));
+            out.push_back(n == 1
+                              ? cx.t.speedStart
+                              : cx.t.speedStart + (cx.t.speedMax - cx.t.speedStart) * i / (n - 1));
         return out;
     }
 
@@ -300,8 +302,8 @@ struct Checker {
                         char what[64];
                         std::snprintf(what, sizeof what, " run start (first segment at Z %.0f)",
                                       static_cast<double>(z));
-                        if (!Prove(name + what, row, 0, nearA + a->length + b->length, middle,
-                                   true, cx.t.speedStart))
+                        if (!Prove(name + what, row, 0, nearA + a->length + b->length, middle, true,
+                                   cx.t.speedStart))
                             return false;
                     }
                 }

@@ -11,15 +11,15 @@
 namespace qv {
 
 struct FairnessTuning {
-    float speedStart = 0.78f;  // Modules::speedGame at the start of a run
-    float speedMax = 1.5f;     // and its ceiling
-    int speedSteps = 5;        // speeds checked from start to ceiling
-    float laneChangeSeconds = 0.2f;   // 5 units sideways at 25 units/s
-    float fallSeconds = 0.35f;        // from a roof to the street
-    float clearAhead = 30;            // Modules::rangeTakeOff
-    float trainWakes = 100;           // Modules::rangeRunObj: moving trains start there
-    float margin = 0.5f;              // half the hero's depth
-    float fixedStep = 0.02f;          // moving trains drive speedMove per physics step
+    float speedStart = 0.78f;        // Modules::speedGame at the start of a run
+    float speedMax = 1.5f;           // and its ceiling
+    int speedSteps = 5;              // speeds checked from start to ceiling
+    float laneChangeSeconds = 0.2f;  // 5 units sideways at 25 units/s
+    float fallSeconds = 0.35f;       // from a roof to the street
+    float clearAhead = 30;           // Modules::rangeTakeOff
+    float trainWakes = 100;          // Modules::rangeRunObj: moving trains start there
+    float margin = 0.5f;             // half the hero's depth
+    float fixedStep = 0.02f;         // moving trains drive speedMove per physics step
 };
 
 struct FairnessReport {

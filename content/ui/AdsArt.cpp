@@ -1,6 +1,7 @@
 #include "content/ui/AdsArt.h"
 
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "content/art/Painter.h"
@@ -75,19 +76,23 @@ void Castle(Painter& p, float cx, float ground, float scale, Color32 body, Color
               {230, 60, 80, 255});
 }
 
-template <class Draw>
-std::shared_ptr<Sprite> Drawn(int w, int h, const char* name, Draw draw) {
-    Image image(w, h);
-    Painter p(image);
-    draw(p);
-    return art::SpriteFromImage(image, name, {}, true);
-}
+// The pictures are painted on workers as soon as the loading scene asks for them, so the
+// frame that builds the main scene only wraps finished pixels.
+using Job = std::shared_future<Image>;
 
 template <class Draw>
-std::shared_ptr<Texture> Strip(int w, int h, const char* name, Draw draw) {
-    Image image(w, h);
-    Painter p(image);
-    draw(p);
+Job Paint(int w, int h, Draw draw) {
+    return std::async(std::launch::async,
+                      [w, h, draw] {
+                          Image image(w, h);
+                          Painter p(image);
+                          draw(p);
+                          return image;
+                      })
+        .share();
+}
+
+std::shared_ptr<Texture> RepeatingTexture(const Image& image, const char* name) {
     auto texture = Texture::FromImage(image);
     texture->name = name;
     texture->wrap = TextureWrapMode::Repeat;
@@ -96,8 +101,8 @@ std::shared_ptr<Texture> Strip(int w, int h, const char* name, Draw draw) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> Poster() {
-    static const std::shared_ptr<Sprite> s = Drawn(480, 800, "VelmoraPoster", [](Painter& p) {
+const Job& PosterJob() {
+    static const Job job = Paint(480, 800, [](Painter& p) {
         p.FillRect(Rect(0, 0, 480, 800),
                    VerticalRamp(180, 800, {250, 150, 120, 255}, {40, 26, 96, 255}));
         p.FillRect(Rect(0, 0, 480, 800),
@@ -125,29 +130,47 @@ std::shared_ptr<Sprite> Poster() {
             p.Circle({x, y}, 2.2f, {255, 250, 190, 255});
         }
     });
+    return job;
+}
+
+std::shared_ptr<Sprite> Poster() {
+    static const std::shared_ptr<Sprite> s =
+        art::SpriteFromImage(PosterJob().get(), "VelmoraPoster", {}, true);
     return s;
 }
 
-std::shared_ptr<Sprite> VideoSky() {
-    static const std::shared_ptr<Sprite> s = Drawn(64, 256, "VelmoraSky", [](Painter& p) {
+const Job& VideoSkyJob() {
+    static const Job job = Paint(64, 256, [](Painter& p) {
         p.FillRect(Rect(0, 0, 64, 256),
                    VerticalRamp(0, 256, {255, 190, 140, 255}, {70, 110, 200, 255}));
         Stars(p, 10, 200, 3);
     });
+    return job;
+}
+
+std::shared_ptr<Sprite> VideoSky() {
+    static const std::shared_ptr<Sprite> s =
+        art::SpriteFromImage(VideoSkyJob().get(), "VelmoraSky", {}, true);
     return s;
 }
 
-std::shared_ptr<Texture> FarMountains() {
-    static const std::shared_ptr<Texture> t = Strip(512, 256, "VelmoraFar", [](Painter& p) {
+const Job& FarMountainsJob() {
+    static const Job job = Paint(512, 256, [](Painter& p) {
         p.Polygon(Ridge(512, 150, 70, 1),
                   VerticalRamp(0, 230, {120, 110, 190, 255}, {170, 150, 210, 255}));
         p.Polygon(Ridge(512, 120, 30, 4), WithAlpha({100, 90, 170, 255}, 0.7f));
     });
+    return job;
+}
+
+std::shared_ptr<Texture> FarMountains() {
+    static const std::shared_ptr<Texture> t =
+        RepeatingTexture(FarMountainsJob().get(), "VelmoraFar");
     return t;
 }
 
-std::shared_ptr<Texture> NearHills() {
-    static const std::shared_ptr<Texture> t = Strip(512, 256, "VelmoraNear", [](Painter& p) {
+const Job& NearHillsJob() {
+    static const Job job = Paint(512, 256, [](Painter& p) {
         p.Polygon(Ridge(512, 110, 40, 9),
                   VerticalRamp(0, 160, {30, 90, 60, 255}, {70, 150, 80, 255}));
         for (float x = 16; x < 512; x += 64) {
@@ -157,11 +180,16 @@ std::shared_ptr<Texture> NearHills() {
                       {30, 84, 54, 255});
         }
     });
+    return job;
+}
+
+std::shared_ptr<Texture> NearHills() {
+    static const std::shared_ptr<Texture> t = RepeatingTexture(NearHillsJob().get(), "VelmoraNear");
     return t;
 }
 
-std::shared_ptr<Sprite> Dragon() {
-    static const std::shared_ptr<Sprite> s = Drawn(192, 128, "VelmoraDragon", [](Painter& p) {
+const Job& DragonJob() {
+    static const Job job = Paint(192, 128, [](Painter& p) {
         const Color32 scale(220, 60, 60, 255), belly(255, 200, 110, 255), wing(160, 40, 70, 255);
         p.Polygon({{70, 66}, {120, 70}, {98, 124}, {84, 110}, {76, 120}}, kInk);
         p.Polygon({{74, 68}, {116, 72}, {97, 116}, {85, 104}, {78, 112}}, wing);
@@ -180,11 +208,17 @@ std::shared_ptr<Sprite> Dragon() {
         p.Circle({161, 92}, 1.5f, kInk);
         for (float x : {84.0f, 108.0f}) p.Line({x, 34}, {x - 4, 20}, 6, kInk);
     });
+    return job;
+}
+
+std::shared_ptr<Sprite> Dragon() {
+    static const std::shared_ptr<Sprite> s =
+        art::SpriteFromImage(DragonJob().get(), "VelmoraDragon", {}, true);
     return s;
 }
 
-std::shared_ptr<Sprite> Emblem() {
-    static const std::shared_ptr<Sprite> s = Drawn(128, 128, "VelmoraEmblem", [](Painter& p) {
+const Job& EmblemJob() {
+    static const Job job = Paint(128, 128, [](Painter& p) {
         const std::vector<Vector2> shield{{20, 96}, {108, 96}, {104, 50}, {64, 8}, {24, 50}};
         p.Polygon(shield, kInk);
         const std::vector<Vector2> inner{{26, 90}, {102, 90}, {98, 52}, {64, 16}, {30, 52}};
@@ -195,7 +229,22 @@ std::shared_ptr<Sprite> Emblem() {
         p.Polygon({{38, 103}, {90, 103}, {94, 118}, {81, 107}, {64, 120}, {47, 107}, {34, 118}},
                   {255, 200, 60, 255});
     });
+    return job;
+}
+
+std::shared_ptr<Sprite> Emblem() {
+    static const std::shared_ptr<Sprite> s =
+        art::SpriteFromImage(EmblemJob().get(), "VelmoraEmblem", {}, true);
     return s;
+}
+
+void PaintAhead() {
+    PosterJob();
+    VideoSkyJob();
+    FarMountainsJob();
+    NearHillsJob();
+    DragonJob();
+    EmblemJob();
 }
 
 }  // namespace qv::adsart

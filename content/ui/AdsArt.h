@@ -9,6 +9,9 @@
 
 namespace qv::adsart {
 
+// Starts painting every picture on workers; the getters below then only wait for them.
+void PaintAhead();
+
 // Twilight over a castle on a hill, 480 x 800.
 std::shared_ptr<Sprite> Poster();
 // The video's sky (to stretch) and its two horizontally repeating layers.

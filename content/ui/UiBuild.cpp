@@ -98,7 +98,9 @@ GameObject* CreateEffectPanel(World& w, const std::string& name, Transform* pare
     GameObject* panel = rt->gameObject();
     auto* image = panel->AddComponent<UIImage>();
     image->color = color;
-    image->raycastTarget = true;  // no taps reach the page while it changes
+    // A closing fade keeps taps off the page while it changes; an opening one uncovers a
+    // page that is ready, so it lets them through at once.
+    image->raycastTarget = !startOpen;
     panel->AddComponent<CanvasGroup>()->alpha = startOpen ? 1.0f : 0.0f;
     panel->AddComponent<Animator>()->controller = FadeController(startOpen, fadeSeconds);
     auto* effect = panel->AddComponent<RunEffectPanel>();

@@ -1,6 +1,8 @@
 #pragma once
 // The root of a screen-space UI: scales the 480 × 800 reference layout to
-// the screen, matching width and height half-and-half (log space).
+// the screen, matching width and height half-and-half (log space). A screen
+// wider than the reference shape (a landscape window) shows the whole
+// reference layout scaled to its height, centred; the scene fills the sides.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -22,6 +24,10 @@ public:
     // Screen pixels per canvas unit for a screen of the given size.
     float ComputeScale(int screenWidth, int screenHeight) const;
     void SetScale(float s) { scale_ = s; }
+    // The canvas rectangle in canvas units, centred on the screen, for that scale.
+    Rect LayoutRect(int screenWidth, int screenHeight, float scale) const;
+    // True when the screen is wider than the reference shape.
+    bool Landscape(int screenWidth, int screenHeight) const;
 
 private:
     float scale_ = 1;

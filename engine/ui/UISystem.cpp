@@ -96,8 +96,7 @@ void UISystem::LayoutAll(World& w, bool draw) {
         if (!c || !c->isActiveAndEnabled()) continue;
         float scale = c->ComputeScale(screenW_, screenH_);
         c->SetScale(scale);
-        Rect canvasRect{-screenW_ / scale * 0.5f, -screenH_ / scale * 0.5f, screenW_ / scale,
-                        screenH_ / scale};
+        const Rect canvasRect = c->LayoutRect(screenW_, screenH_, scale);
         Transform& t = c->gameObject()->transform();
         Matrix4x4 m = Matrix4x4::TRS({screenW_ * 0.5f, screenH_ * 0.5f, 0}, Quaternion::identity(),
                                      {scale, scale, 1});

@@ -32,6 +32,8 @@ constexpr float kBottomRolling = -0.1f;
 constexpr float kSideThreshold = 0.05f;
 // A contact this far below the top of what was hit is its face, not its top.
 constexpr float kFaceBelowTop = 1.5f;
+// How far below a top the feet may be when they come down on it within one step.
+constexpr float kFeetOnTop = 0.75f;
 constexpr float kBackCheckRadius = 15.0f;
 // The hero's position is its feet, which rest exactly on whatever it stands on;
 // only a box that has the feet inside it counts as one the hero was pushed into.
@@ -80,6 +82,13 @@ TypeCollider HeroController::SideOfContact(const Collision& collision,
     return TypeCollider::front;
 }
 
+bool HeroController::OnTopOf(const Collision& collision) const {
+    if (collision.contacts.empty()) return false;
+    const float top = collision.collider->bounds().max().y;
+    return collision.contacts.back().point.y >= top - kFaceBelowTop &&
+           transform().position().y >= top - kFeetOnTop;
+}
+
 void HeroController::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (!other || !collision.collider) return;
@@ -107,7 +116,9 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
                 side = TypeCollider::slower;
                 break;
             case TypeBarrier::alwaysFall:
-                side = TypeCollider::front;
+                // Coming down onto its top (out of a flight, say) is a landing; every other
+                // touch is its face.
+                if (side != TypeCollider::bottom || !OnTopOf(collision)) side = TypeCollider::front;
                 walls = true;
                 break;
             default:

@@ -309,6 +309,8 @@ public:
 
 private:
     TypeCollider SideOfContact(const Collision& collision, const BarrierInformation* info) const;
+    // The hero's feet are at the top of the touched box: it came down onto it.
+    bool OnTopOf(const Collision& collision) const;
     void JumpSkisWall(bool leftWall);
     // Ends the hoverboard through its timer panels on the item HUD.
     void RemoveSkisPanels() const;

@@ -7,9 +7,9 @@ namespace qv {
 namespace {
 
 // The table order of AllLanguages, named as the device names them.
-constexpr const char* kEnglishNames[] = {"English",    "Russian", "French",   "German",
-                                         "Spanish",    "Portuguese", "Arabic", "Japanese",
-                                         "Korean",     "Chinese", "Vietnamese"};
+constexpr const char* kEnglishNames[] = {"English", "Russian",    "French",    "German",
+                                         "Spanish", "Portuguese", "Arabic",    "Japanese",
+                                         "Korean",  "Chinese",    "Vietnamese"};
 
 }  // namespace
 

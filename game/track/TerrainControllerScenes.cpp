@@ -115,7 +115,10 @@ void TerrainController::SetBonusScene() {
 std::array<float, 4> TerrainController::GetPointRunTerrain() {
     if (!Contains(listIndexScenesNormal, indexScenesNow)) return {0, 0, 0, 0};
     const float scene = static_cast<float>(indexScenesNow);
-    const float ground = GroundUnderHero();
+    // The next run starts on this ground. Nothing of a normal scene lies below the street, so
+    // a lower (or broken) reading is a hero that fell through something: start on the street.
+    const float measured = GroundUnderHero();
+    const float ground = measured > 0 ? measured : 0.0f;
     listCodeTerrain.clear();
 
     const CreatePoolTerrains* pool = Pool();

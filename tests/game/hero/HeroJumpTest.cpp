@@ -1,6 +1,7 @@
 // Jumps, the power jump's ceiling ray, falls and the roll.
 #include <algorithm>
 
+#include "game/bot/FeetForecast.h"
 #include "tests/game/hero/HeroFixture.h"
 
 namespace qv::test {
@@ -44,6 +45,25 @@ TEST_F(HeroJump, ANormalJumpRisesFiveUnitsAndLandsAboutEightTenthsLater) {
     EXPECT_NEAR(f.landedAfter, 0.8f, 0.1f);
     EXPECT_EQ(hero->statusHero, StatusHero::run);
     EXPECT_TRUE(body->useGravity);
+}
+
+// The hero's rise advances once a frame, so a forecast made at 60 frames/s is wrong in a
+// window that runs at 25.
+TEST_F(HeroJump, TheBotsFeetForecastFollowsTheRealFrameTime) {
+    const float dt = 1.0f / 25.0f;
+    const float ground = Position().y;
+    hero->MoveUp(false);
+    world.Step(dt);
+    const FeetForecast forecast = FeetForecast::Of(*hero, ground, dt);
+    ASSERT_TRUE(forecast.inAir);
+    float landed = -1;
+    for (int i = 1; i < 60 && landed < 0; ++i) {
+        world.Step(dt);
+        if (hero->doneJumpHero && !hero->checkFalling && Position().y - ground < 0.05f)
+            landed = i * dt;
+    }
+    ASSERT_GT(landed, 0);
+    EXPECT_NEAR(forecast.land, landed, 2.5f * dt);
 }
 
 TEST_F(HeroJump, SneakersJumpHigherExceptUnderALowCeiling) {

@@ -52,7 +52,7 @@ protected:
 
     // A launch of the game straight into the main scene, as a new process would
     // (the hub starts from its initial values and reads the saved data).
-    void Launch(bool window = false) {
+    void Launch(bool window = false, double settle = 1.3) {
         host_.reset();
         Modules::InitDefaults();
         EngineConfig config;
@@ -66,8 +66,8 @@ protected:
         std::string error;
         ASSERT_TRUE(host_->Init(config, error)) << error;
         ASSERT_EQ(StartGame(world(), &host_->fonts(), kMainGameScene), "");
-        // The opening fade takes presses until it has cleared.
-        RunFor(1.3);
+        // Past the opening fade, unless a test wants to act while it still shows.
+        RunFor(settle);
         ASSERT_NE(Page(), nullptr);
     }
 

@@ -46,6 +46,13 @@ protected:
     void WritePrefs(const std::string& text) { std::ofstream(dir_ + "/prefs.txt") << text; }
 };
 
+// The opening fade over a menu that is already built must not swallow the first taps.
+TEST_F(SettingsTest, MenuTakesTapsWhileTheOpeningFadeStillShows) {
+    Launch(false, 0.3);
+    ASSERT_NE(world().Find("EffectPanel"), nullptr);
+    OpenSettings();
+}
+
 TEST_F(SettingsTest, ThreePressesOfTheEffectsButtonPassLowAndMediumBackToHigh) {
     Launch();
     MessageSetting* setting = OpenSettings();

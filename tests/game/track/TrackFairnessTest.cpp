@@ -88,8 +88,8 @@ TEST(TrackFairness, FindsTheFirstClosedSequence) {
 
 TEST(TrackFairness, EveryChoiceOfHiddenObstaclesAndVariantsIsProved) {
     // Fair whatever shows, unless the sometimes-shown block closes the only gap.
-    SegmentEntry maybe = Seg("X", {Ob(K::block, -1, 0, 8), Ob(K::block, 0, 0, 8),
-                                   Ob(K::block, 1, 0, 8, 30)});
+    SegmentEntry maybe =
+        Seg("X", {Ob(K::block, -1, 0, 8), Ob(K::block, 0, 0, 8), Ob(K::block, 1, 0, 8, 30)});
     FairnessReport r = CheckTrackFairness(Scene({kOpen, maybe}));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("hidden-obstacle choice"), std::string::npos) << r.failure;
