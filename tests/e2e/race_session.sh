@@ -16,6 +16,7 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/common.sh"
 
+: >"$work/server.out"  # read below before the server has opened it
 "$server" --listen none --rooms 127.0.0.1:0 >"$work/server.out" 2>&1 &
 pids+=($!)
 address=""
