@@ -4,7 +4,7 @@
 # score server holds the player's row, and the same seed replays the session.
 set -euo pipefail
 game=${1:?usage: bot_session.sh path/to/quorvane}
-play=${QV_E2E_SECONDS:-300}
+play=${QV_E2E_SECONDS:-450}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/common.sh"
