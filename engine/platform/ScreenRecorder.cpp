@@ -220,7 +220,7 @@ void ScreenRecorder::CaptureFrame(int width, int height) {
         VideoFrame frame;
         frame.width = fw;
         frame.height = fh;
-        frame.rgba = std::move(frame_);
+        frame.pixels = std::move(frame_);
         // Ticks not yet filled (the first reads in flight, a slow frame) go to this picture.
         frame.ticks = static_cast<int>(due - ticksEmitted_);
         ticksEmitted_ = due;
