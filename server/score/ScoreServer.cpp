@@ -14,6 +14,9 @@
 #include "server/protocol/ScoreProtocol.h"
 #include "server/score/BoardCache.h"
 #include "server/score/DailyCatalogue.h"
+#include "server/score/GraphApi.h"
+#include "server/score/GraphRoutes.h"
+#include "server/score/GraphStore.h"
 #include "server/score/PostWriter.h"
 #include "server/score/PromoIcon.h"
 #include "server/score/RateLimiter.h"
@@ -46,6 +49,11 @@ public:
 
 }  // namespace
 
+static std::string HttpBase(std::string host, int port) {
+    if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(port) + "/";
+}
+
 std::string DefaultDailyFile() {
     return QV_SERVER_ASSET_DIR "/online/daily.json";
 }
@@ -57,6 +65,8 @@ struct ScoreServer::Impl {
     std::unique_ptr<PostWriter> writer;
     std::unique_ptr<RateLimiter> limiter;
     DailyCatalogue daily;
+    std::unique_ptr<GraphStore> graph;
+    std::unique_ptr<GraphApi> graphApi;
     std::once_flag iconDrawn;
     std::string icon;  // drawn on the first request, so starting stays quick
     HttpServer http;
@@ -179,6 +189,8 @@ struct ScoreServer::Impl {
         });
 
         // Our own refusals carry their text; the library's (404, 413, ...) get a plain one.
+        RouteGraph(http, *graphApi, kBodyMax);
+
         http.set_error_handler(
             httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
                 if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
@@ -221,6 +233,9 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
     s.store = OpenScoreStore(db, error);
     if (!s.store) return error;
 
+    s.graph = GraphStore::Open(db, error);
+    if (!s.graph) return error;
+
     s.cache = std::make_unique<BoardCache>(config.listCacheTime);
     s.limiter = std::make_unique<RateLimiter>(config.postsPerWindow, config.postWindow);
     s.writer =
@@ -241,6 +256,7 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
     s.http.set_keep_alive_timeout(5);
     s.http.set_read_timeout(5);
     s.http.set_write_timeout(5);
+    s.graphApi = std::make_unique<GraphApi>(*s.graph, "");
     s.Route();
 
     std::string host = config.host;
@@ -259,6 +275,7 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         return "cannot listen on " + config.host + ":" + std::to_string(config.port) + ": " +
                (why ? std::strerror(why) : "address not available");
     }
+    s.graphApi->SetPublicBase(HttpBase(config.host, s.port));
     s.http.RaiseBacklog(1024);
     s.listener = std::thread([&s] {
         s.http.listen_after_bind();
@@ -288,9 +305,7 @@ int ScoreServer::port() const {
 
 std::string ScoreServer::baseUrl() const {
     if (!impl_) return {};
-    std::string host = impl_->config.host;
-    if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
-    return "http://" + host + ":" + std::to_string(impl_->port) + "/";
+    return HttpBase(impl_->config.host, impl_->port);
 }
 
 uint64_t ScoreServer::commits() const {
