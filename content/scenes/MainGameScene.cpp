@@ -7,6 +7,7 @@
 #include "content/characters/HeroTuning.h"
 #include "content/pickups/FlightEffects.h"
 #include "content/scenes/MainScenePages.h"
+#include "content/social/SocialContent.h"
 #include "content/track/TrackContent.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioSource.h"
@@ -172,6 +173,7 @@ void BuildMainGameScene(World& w) {
     BuildPageMainGame(ctx);
     BuildPageHeroConstruct(ctx);
     BuildPageAchievement(ctx);
+    BuildSocialContent(ctx);
     BuildPageShopItem(ctx);
     BuildPageHighScore(ctx);
     BuildPageOpenBox(ctx);

@@ -10,6 +10,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpSystem.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SocialNetwork.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GLDevice.h"
@@ -61,6 +62,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     World& w = *world_;
     if (config.seed) w.rng().Seed(*config.seed);
     w.AddSystem<HttpSystem>();
+    w.AddSystem<SocialNetwork>(config.dataDir);  // after HTTP: answers arrive the same frame
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless ? AudioOutput::Virtual : AudioOutput::Device);
     w.AddSystem<PhysicsWorld>();

@@ -175,6 +175,8 @@ public:
     inline static std::string linkStoreGame;
     inline static std::string linkIconGame;
     inline static std::string linkChange;
+    // the social graph at the score server ("<base>graph"); avatars are found below it
+    inline static std::string linkGraph;
     inline static std::string linkShortFB;
 
     // --- missions and challenges ---
@@ -399,6 +401,11 @@ public:
     static void RewardKeysSkis();
     // Counts an end of a run and shows the interstitial when one is due.
     static void CheckShowAds();
+
+    // --- social network (game/online/ModulesSocial.cpp) ---
+    static void ClickShareFB();
+    static void RewardShareFB(const std::string& result);
+    static bool CheckReceivedFB();
 
     // --- pickups and power-ups (game/hero/ModulesItems.cpp) ---
     // Opens (or restarts) the power-up's timer panel in the run layer.
