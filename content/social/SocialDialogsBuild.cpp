@@ -59,9 +59,9 @@ InputField* AddInput(World& w, const std::string& name, Transform* card, Vector2
     Text* text = AddText(w, "Text", T(back), {0, 0}, inner, "",
                          board::Style(20, kInk, false, TextAnchor::MiddleLeft));
     text->wrap = false;
-    Text* placeholder = AddText(w, "Placeholder", T(back), {0, 0}, inner, hint,
-                                board::Style(18, {0.55f, 0.58f, 0.70f, 1}, false,
-                                              TextAnchor::MiddleLeft));
+    Text* placeholder =
+        AddText(w, "Placeholder", T(back), {0, 0}, inner, hint,
+                board::Style(18, {0.55f, 0.58f, 0.70f, 1}, false, TextAnchor::MiddleLeft));
     placeholder->wrap = false;
     input->textComponent = text;
     input->placeholder = placeholder;
@@ -76,8 +76,7 @@ void BuildLoginPanel(World& w, Transform* canvas, SocialDialogsView* view) {
     view->loginPanel = root;
     mainui::AddCardTitle(w, card, height, "LOG IN", c.blue);
     AddLabel(w, card, {0, 222}, {380, 44},
-             "Log in to see your friends' scores, invite them and share.", 17,
-             Color::white());
+             "Log in to see your friends' scores, invite them and share.", 17, Color::white());
     AddLabel(w, card, {-118, 180}, {150, 26}, "FIRST NAME");
     view->nameInput = AddInput(w, "NameInput", card, {0, 146}, {370, 52}, "Your first name", 32);
     AddLabel(w, card, {-126, 104}, {134, 26}, "PICTURE");
@@ -107,15 +106,12 @@ void BuildLoginPanel(World& w, Transform* canvas, SocialDialogsView* view) {
     AddLabel(w, card, {0, -116}, {380, 22}, "or a PNG picture of your own (at most 256 KB):", 14);
     view->fileInput =
         AddInput(w, "FileInput", card, {-56, -152}, {258, 46}, "/path/to/picture.png", 240);
-    OnClick(board::AddButton(w, "ButtonUseFile", card, {138, -152}, {110, 46}, c.purple, "USE",
-                             20),
+    OnClick(board::AddButton(w, "ButtonUseFile", card, {138, -152}, {110, 46}, c.purple, "USE", 20),
             view, &SocialDialogsView::UsePictureFile);
     view->loginMessage = AddLabel(w, card, {0, -192}, {390, 26}, "", 15);
-    OnClick(board::AddButton(w, "ButtonCancel", card, {-100, -244}, {170, 60}, c.red, "CANCEL",
-                             24),
+    OnClick(board::AddButton(w, "ButtonCancel", card, {-100, -244}, {170, 60}, c.red, "CANCEL", 24),
             view, &SocialDialogsView::CancelLogin);
-    OnClick(board::AddButton(w, "ButtonLogin", card, {100, -244}, {170, 60}, c.green, "LOG IN",
-                             24),
+    OnClick(board::AddButton(w, "ButtonLogin", card, {100, -244}, {170, 60}, c.green, "LOG IN", 24),
             view, &SocialDialogsView::ConfirmLogin);
 }
 

@@ -34,8 +34,8 @@ Box* BuildBox(MainPageBuild& b, const std::string& name, Color ribbon, Color gly
     note->minSize = 11;
     note->richText = true;
     box->textNote = note;
-    Button* button = board::AddButton(w, "ButtonAction", d.card, {0, -128}, {230, 66}, c.green,
-                                      "", 28);
+    Button* button =
+        board::AddButton(w, "ButtonAction", d.card, {0, -128}, {230, 66}, c.green, "", 28);
     box->textButton = button->gameObject()->GetComponentInChildren<Text>(true);
     OnClick(button, box, action);
     *root = d.root;

@@ -55,24 +55,23 @@ void SocialDialogsView::AskLogin(std::function<void(std::optional<LoginAnswer>)>
     Say(loginMessage.get(), "", false);
     if (png_.empty()) ChooseAvatar(0);
     page::SetShown(loginPanel.get(), true);
-    if (InputField* name = nameInput.get()) name->ActivateInputField();
 }
 
 void SocialDialogsView::SetPicture(const Image& picture) {
     Image square = social::ToAvatarSize(picture);
     png_ = square.EncodePNG();
     if (UIImage* image = preview.get())
-        image->sprite = Sprite::Create(Texture::FromImage(square),
-                                       Rect(0, 0, social::kAvatarSide, social::kAvatarSide),
-                                       {0.5f, 0.5f});
+        image->sprite =
+            Sprite::Create(Texture::FromImage(square),
+                           Rect(0, 0, social::kAvatarSide, social::kAvatarSide), {0.5f, 0.5f});
 }
 
 void SocialDialogsView::ChooseAvatar(int index) {
     SetPicture(social::AvatarImage(index));
     for (size_t i = 0; i < avatarFrames.size(); ++i)
         if (UIImage* frame = avatarFrames[i].get())
-            frame->color = static_cast<int>(i) == index ? Color{1, 0.8f, 0.16f, 1}
-                                                        : Color{1, 1, 1, 0.25f};
+            frame->color =
+                static_cast<int>(i) == index ? Color{1, 0.8f, 0.16f, 1} : Color{1, 1, 1, 0.25f};
 }
 
 std::string SocialDialogsView::LoadPictureFile(const std::string& path) {
@@ -162,7 +161,8 @@ void SocialDialogsView::RefreshRows() {
     for (size_t i = 0; i < rows_.size(); ++i) {
         GameObject* row = rows_[i].get();
         if (!row) continue;
-        if (auto* back = row->GetComponent<UIImage>()) back->color = selected_[i] ? chosen : notChosen;
+        if (auto* back = row->GetComponent<UIImage>())
+            back->color = selected_[i] ? chosen : notChosen;
         if (Text* check = ChildText(row, "Check")) check->text = selected_[i] ? "✔" : "";
     }
 }

@@ -29,7 +29,7 @@ public:
     Ref<UIImage> preview;
     std::vector<Ref<UIImage>> avatarFrames;
     Ref<GameObject> friendList;  // rows are added under it
-    Ref<GameObject> friendRow;  // model row: a button with "Name" and "Check"
+    Ref<GameObject> friendRow;   // model row: a button with "Name" and "Check"
     Color chosen{0.30f, 0.78f, 0.30f, 1}, notChosen{0.30f, 0.34f, 0.62f, 1};
 
     template <class V>

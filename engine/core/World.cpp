@@ -190,6 +190,7 @@ void World::DestroyNow(GameObject* obj) {
         c->destroyed_ = true;
     }
     obj->destroyed_ = true;
+    ++destroyedCount_;
     for (auto& s : systems_) s->ObjectDestroyed(*this, *obj);
     if (obj->transform_.parent_) {
         auto& c = obj->transform_.parent_->children_;
@@ -469,8 +470,12 @@ void World::Step(float unscaledDt) {
     RunSequences();
     RunList(kLate);
     for (auto& s : systems_) s->LateFrame(*this);
+    const uint64_t destroyedBefore = destroyedCount_;
     ProcessDestroyQueue();
     FinishPendingLoads();
+    // The draw list built above may still point at pictures of objects freed just now.
+    if (destroyedCount_ != destroyedBefore)
+        for (auto& s : systems_) s->LateFrame(*this);
     for (auto& s : systems_) s->Render(*this);
     gCurrent = saved ? saved : this;
 }

@@ -76,8 +76,7 @@ void SocialNetwork::LoadToken() {
     userId_ = std::move(id);
 }
 
-bool SocialNetwork::SaveToken(const std::string& token, const std::string& id,
-                              std::string& error) {
+bool SocialNetwork::SaveToken(const std::string& token, const std::string& id, std::string& error) {
     return AtomicFile::Write(tokenPath_, token + "\n" + id + "\n", true, error) ==
            AtomicFile::WriteResult::ok;
 }
@@ -159,9 +158,8 @@ void SocialNetwork::API(const std::string& path, Method method,
     if (http && !settings_.graphUrl.empty()) {
         const std::string url = settings_.graphUrl + path;
         const bool picture = path.find("/picture") != std::string::npos;
-        pending->request = method == Method::GET
-                               ? http->client().Get(url, picture, AuthHeaders())
-                               : http->client().Post(url, form, AuthHeaders());
+        pending->request = method == Method::GET ? http->client().Get(url, picture, AuthHeaders())
+                                                 : http->client().Post(url, form, AuthHeaders());
     }
     pending_.push_back(std::move(pending));
 }
@@ -220,7 +218,8 @@ void SocialNetwork::ShareLink(const std::string& contentUrl, const std::string& 
         form.AddField("title", title);
         form.AddField("description", description);
         form.AddField("picture", pictureUrl);
-        API("/me/shares", Method::POST,
+        API(
+            "/me/shares", Method::POST,
             [done](const SocialGraphResult& r) {
                 SocialShareResult result;
                 result.error = r.error;
@@ -255,7 +254,8 @@ void SocialNetwork::AppRequest(const std::string& message, size_t maxRecipients,
             pick.addFriend = [this](const std::string& code, auto added) {
                 HttpForm form;
                 form.AddField("code", code);
-                API("/me/friends", Method::POST,
+                API(
+                    "/me/friends", Method::POST,
                     [added](const SocialGraphResult& r) {
                         if (!r.error.empty()) return added(r.error, std::nullopt);
                         added("", SocialFriend{Text(r.json, "id"), Text(r.json, "name")});
@@ -263,24 +263,27 @@ void SocialNetwork::AppRequest(const std::string& message, size_t maxRecipients,
                     form);
             };
             if (!dialogs_) return cancel("");
-            dialogs_->PickFriends(
-                std::move(pick), [=, this](std::optional<std::vector<std::string>> chosen) {
-                    if (!chosen || chosen->empty()) return cancel("");
-                    std::string to;
-                    for (const std::string& id : *chosen) to += (to.empty() ? "" : ",") + id;
-                    HttpForm form;
-                    form.AddField("message", message);
-                    form.AddField("title", title);
-                    form.AddField("data", data);
-                    form.AddField("to", to);
-                    API("/me/apprequests", Method::POST,
-                        [done](const SocialGraphResult& r) {
-                            if (!done) return;
-                            if (!r.error.empty()) return done({r.error, false, "{}"});
-                            done({"", false, r.rawText});
-                        },
-                        form);
-                });
+            dialogs_->PickFriends(std::move(pick),
+                                  [=, this](std::optional<std::vector<std::string>> chosen) {
+                                      if (!chosen || chosen->empty()) return cancel("");
+                                      std::string to;
+                                      for (const std::string& id : *chosen)
+                                          to += (to.empty() ? "" : ",") + id;
+                                      HttpForm form;
+                                      form.AddField("message", message);
+                                      form.AddField("title", title);
+                                      form.AddField("data", data);
+                                      form.AddField("to", to);
+                                      API(
+                                          "/me/apprequests", Method::POST,
+                                          [done](const SocialGraphResult& r) {
+                                              if (!done) return;
+                                              if (!r.error.empty())
+                                                  return done({r.error, false, "{}"});
+                                              done({"", false, r.rawText});
+                                          },
+                                          form);
+                                  });
         });
     });
 }

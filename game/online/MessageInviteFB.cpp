@@ -32,8 +32,7 @@ void MessageInviteFB::SendAppRequest(bool reward) {
     if (!sdk) return;
     const int lang = Modules::indexLanguage;
     sdk->AppRequest(AllLanguages::menuMessageInvite[lang], kMaxRecipients, "",
-                    AllLanguages::menuTitleInvite[lang],
-                    [reward](const SocialAppRequestResult& r) {
+                    AllLanguages::menuTitleInvite[lang], [reward](const SocialAppRequestResult& r) {
                         if (reward) RewardInviteFB(r.rawResult);
                     });
 }

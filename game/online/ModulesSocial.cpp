@@ -24,9 +24,11 @@ void Modules::ClickShareFB() {
     SocialNetwork* sdk = SocialNetwork::Current();
     if (!sdk) return;
     const int lang = indexLanguage;
-    const std::string description = AllLanguages::menuInforDetail[lang] + ". " +
-                                    AllLanguages::menuInforStart[lang] + " " + BestScoreText() +
-                                    " " + AllLanguages::menuInforEnd[lang];
+    // The detail text ends its own sentence; a second full stop would read "game..".
+    std::string detail = AllLanguages::menuInforDetail[lang];
+    if (detail.ends_with(".")) detail.pop_back();
+    const std::string description = detail + ". " + AllLanguages::menuInforStart[lang] + " " +
+                                    BestScoreText() + " " + AllLanguages::menuInforEnd[lang];
     sdk->ShareLink(linkChange + linkStoreGame, "Velmora Trail", description, linkIconGame,
                    [](const SocialShareResult& r) { RewardShareFB(r.postId); });
 }

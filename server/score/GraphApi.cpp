@@ -138,8 +138,7 @@ GraphAnswer GraphApi::Login(const GraphRequest& r) {
     if (!IsCleanText(name, kFirstNameMax))
         return Error(400, "first_name must be UTF-8 text of at most 64 bytes");
     std::string png;
-    if (std::string e = ReencodePicture(r.body, png); !e.empty())
-        return Error(400, e);
+    if (std::string e = ReencodePicture(r.body, png); !e.empty()) return Error(400, e);
 
     // The same device logging in again keeps its account; an unknown token starts a new one.
     if (IsTokenShaped(r.token)) {

@@ -17,9 +17,9 @@ constexpr char kBearer[] = "Bearer ";
 void Send(httplib::Response& res, const GraphAnswer& a) {
     res.status = a.status;
     res.set_content(a.body, a.contentType.c_str());
-    if (a.contentType == "image/png") res.set_header("Cache-Control", "max-age=300");
     // Answers that depend on the token must never be kept by a shared cache.
-    else res.set_header("Cache-Control", "no-store");
+    const bool picture = a.contentType == "image/png";
+    res.set_header("Cache-Control", picture ? "max-age=300" : "no-store");
 }
 
 bool IsForm(const httplib::Request& req) {
@@ -32,8 +32,9 @@ GraphRequest Parse(const httplib::Request& req) {
     r.path = req.path.substr(std::string(GraphApi::kGraphPrefix).size());
     // Our own decoding, so "+" reads as a space as in forms.
     const size_t query = req.target.find('?');
-    auto decoded = query == std::string::npos ? std::optional<protocol::Form>(protocol::Form())
-                                              : protocol::Form::Decode(req.target.substr(query + 1));
+    auto decoded = query == std::string::npos
+                       ? std::optional<protocol::Form>(protocol::Form())
+                       : protocol::Form::Decode(req.target.substr(query + 1));
     if (decoded) r.query = std::move(*decoded);
     if (req.method == "POST") {
         if (IsForm(req)) {
@@ -80,10 +81,9 @@ void RouteGraph(httplib::Server& http, GraphApi& api, size_t scriptBodyMax) {
     };
     http.Get(pattern, handle);
     http.Post(pattern, handle);
-    http.Get(std::string(GraphApi::kSharePrefix) + "([0-9a-f]+)",
-             [&api](const Request& req, Response& res) {
-                 Send(res, api.SharePage(req.matches[1]));
-             });
+    http.Get(
+        std::string(GraphApi::kSharePrefix) + "([0-9a-f]+)",
+        [&api](const Request& req, Response& res) { Send(res, api.SharePage(req.matches[1])); });
 }
 
 }  // namespace qv::score

@@ -33,7 +33,6 @@ CREATE TABLE IF NOT EXISTS social_shares (
 );
 )";
 
-
 SocialAccount FromRow(const SqlRow& row) {
     SocialAccount a;
     a.id = row[0].value_or("");
@@ -135,20 +134,22 @@ std::string GraphStore::UpdateProfile(const std::string& id, const std::string& 
 }
 
 std::string GraphStore::ByToken(const std::string& tokenHash, std::optional<SocialAccount>& out) {
-    return One("SELECT id, first_name, friend_code, score FROM social_accounts "
-               "WHERE token_hash = $1",
-               {tokenHash}, out);
+    return One(
+        "SELECT id, first_name, friend_code, score FROM social_accounts "
+        "WHERE token_hash = $1",
+        {tokenHash}, out);
 }
 
 std::string GraphStore::ById(const std::string& id, std::optional<SocialAccount>& out) {
-    return One("SELECT id, first_name, friend_code, score FROM social_accounts WHERE id = $1",
-               {id}, out);
+    return One("SELECT id, first_name, friend_code, score FROM social_accounts WHERE id = $1", {id},
+               out);
 }
 
 std::string GraphStore::ByCode(const std::string& code, std::optional<SocialAccount>& out) {
-    return One("SELECT id, first_name, friend_code, score FROM social_accounts "
-               "WHERE friend_code = $1",
-               {code}, out);
+    return One(
+        "SELECT id, first_name, friend_code, score FROM social_accounts "
+        "WHERE friend_code = $1",
+        {code}, out);
 }
 
 std::string GraphStore::Picture(const std::string& id, std::string& png) {
@@ -183,10 +184,11 @@ std::string GraphStore::AreFriends(const std::string& a, const std::string& b, b
 }
 
 std::string GraphStore::Friends(const std::string& id, std::vector<SocialAccount>& out) {
-    return Many("SELECT a.id, a.first_name, a.friend_code, a.score FROM social_friends f "
-                "JOIN social_accounts a ON a.id = f.friend WHERE f.account = $1 "
-                "ORDER BY a.first_name, a.id",
-                {id}, out);
+    return Many(
+        "SELECT a.id, a.first_name, a.friend_code, a.score FROM social_friends f "
+        "JOIN social_accounts a ON a.id = f.friend WHERE f.account = $1 "
+        "ORDER BY a.first_name, a.id",
+        {id}, out);
 }
 
 std::string GraphStore::RaiseScore(const std::string& id, int64_t score) {
@@ -197,11 +199,12 @@ std::string GraphStore::RaiseScore(const std::string& id, int64_t score) {
 
 std::string GraphStore::ScoresWithFriends(const std::string& id, int limit,
                                           std::vector<SocialAccount>& out) {
-    return Many("SELECT id, first_name, friend_code, score FROM social_accounts "
-                "WHERE score IS NOT NULL AND (id = $1 OR id IN "
-                "(SELECT friend FROM social_friends WHERE account = $1)) "
-                "ORDER BY score DESC, id LIMIT $2",
-                {id, std::to_string(limit)}, out);
+    return Many(
+        "SELECT id, first_name, friend_code, score FROM social_accounts "
+        "WHERE score IS NOT NULL AND (id = $1 OR id IN "
+        "(SELECT friend FROM social_friends WHERE account = $1)) "
+        "ORDER BY score DESC, id LIMIT $2",
+        {id, std::to_string(limit)}, out);
 }
 
 std::string GraphStore::SaveShare(const SocialShare& s, int64_t time) {
@@ -215,10 +218,10 @@ std::string GraphStore::SaveShare(const SocialShare& s, int64_t time) {
 std::string GraphStore::FindShare(const std::string& id, std::optional<SocialShare>& out) {
     std::vector<SqlRow> rows;
     out.reset();
-    if (std::string error = db_->Run(
-            "SELECT id, account, link, title, description, picture FROM social_shares "
-            "WHERE id = $1",
-            std::vector<SqlValue>{id}, &rows);
+    if (std::string error =
+            db_->Run("SELECT id, account, link, title, description, picture FROM social_shares "
+                     "WHERE id = $1",
+                     std::vector<SqlValue>{id}, &rows);
         !error.empty())
         return error;
     if (rows.empty()) return {};

@@ -14,7 +14,7 @@ bool IsAccountIdShaped(std::string_view id);
 // 8 letters and digits without the ones that read alike (0/O, 1/I/L).
 std::string NewFriendCode();
 std::string NormalizeFriendCode(std::string_view typed);  // upper-case, spaces and '-' dropped
-std::string NewShareId();  // 24 lowercase hex digits
+std::string NewShareId();                                 // 24 lowercase hex digits
 bool IsShareIdShaped(std::string_view id);
 
 }  // namespace qv::score

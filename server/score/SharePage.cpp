@@ -7,12 +7,23 @@ std::string HtmlEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -28,10 +39,14 @@ std::string RenderSharePage(const SocialShare& s, const std::string& sharerName,
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>)" + title + R"(</title>
 <meta property="og:type" content="website">
-<meta property="og:title" content=")" + title + R"(">
-<meta property="og:description" content=")" + description + R"(">
-<meta property="og:image" content=")" + picture + R"(">
-<meta property="og:url" content=")" + url + R"(">
+<meta property="og:title" content=")" +
+                       title + R"(">
+<meta property="og:description" content=")" +
+                       description + R"(">
+<meta property="og:image" content=")" +
+                       picture + R"(">
+<meta property="og:url" content=")" +
+                       url + R"(">
 <style>
 body{margin:0;min-height:100vh;display:flex;align-items:center;justify-content:center;
 font-family:"DejaVu Sans",sans-serif;background:linear-gradient(160deg,#1d3b8f,#3fa9f5 55%,#ffd34e);}
@@ -46,10 +61,13 @@ a.play{display:inline-block;margin:18px 0 26px;padding:14px 44px;border-radius:4
 background:#39b54a;color:#fff;font-size:20px;font-weight:bold;text-decoration:none;
 box-shadow:0 5px 0 #24812f}
 </style></head><body><div class="card">
-<div class="top"><img src=")" + picture + R"(" alt=""><h1>)" + title + R"(</h1></div>
-<div class="who">)" + name + R"( shared this game</div>
+<div class="top"><img src=")" +
+                       picture + R"(" alt=""><h1>)" + title + R"(</h1></div>
+<div class="who">)" + name +
+                       R"( shared this game</div>
 <p>)" + description + R"(</p>
-<a class="play" href=")" + link + R"(">PLAY NOW</a>
+<a class="play" href=")" +
+                       link + R"(">PLAY NOW</a>
 </div></body></html>
 )";
     return html;

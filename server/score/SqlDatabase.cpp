@@ -35,8 +35,8 @@ public:
         for (size_t i = 0; i < params.size(); ++i) {
             const int index = static_cast<int>(i + 1);
             if (params[i])
-                sqlite3_bind_text(s, index, params[i]->data(),
-                                  static_cast<int>(params[i]->size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, index, params[i]->data(), static_cast<int>(params[i]->size()),
+                                  SQLITE_TRANSIENT);
             else
                 sqlite3_bind_null(s, index);
         }

@@ -17,8 +17,8 @@ std::string SolidPng(int w, int h) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 200);
     std::string png;
     stbi_write_png_to_func(
-        [](void* c, void* d, int n) { static_cast<std::string*>(c)->append((char*)d, n); }, &png,
-        w, h, 4, pixels.data(), w * 4);
+        [](void* c, void* d, int n) { static_cast<std::string*>(c)->append((char*)d, n); }, &png, w,
+        h, 4, pixels.data(), w * 4);
     return png;
 }
 
@@ -50,8 +50,9 @@ protected:
         client.set_url_encode(false);  // the query is encoded already, as the game sends it
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto res = client.Post(("/graph/dialog/login?first_name=" + protocol::UrlEncode(name)).c_str(),
-                               headers, png, "image/png");
+        auto res =
+            client.Post(("/graph/dialog/login?first_name=" + protocol::UrlEncode(name)).c_str(),
+                        headers, png, "image/png");
         if (!res) return {};
         return {res->status, res->body, res->get_header_value("Content-Type")};
     }

@@ -58,13 +58,16 @@ struct Device {
     }
     bool LogIn() {
         fb->FBlogin();
-        return RunUntil([&] { return sdk->IsLoggedIn() && Modules::fbMyAvatar != nullptr; });
+        // The name and the picture are two answers that may come in either order.
+        return RunUntil([&] {
+            return sdk->IsLoggedIn() && Modules::fbMyAvatar != nullptr &&
+                   Modules::fbName == dialogs.name;
+        });
     }
     std::string FriendCode() {
         std::string code;
-        sdk->API("/me", SocialNetwork::Method::GET, [&](const SocialGraphResult& r) {
-            code = r.json.value("friend_code", "?");
-        });
+        sdk->API("/me", SocialNetwork::Method::GET,
+                 [&](const SocialGraphResult& r) { code = r.json.value("friend_code", "?"); });
         RunUntil([&] { return !code.empty(); });
         return code;
     }
@@ -164,7 +167,8 @@ TEST_F(SocialTest, TwoDevicesBecomeFriendsAndSeeEachOthersScores) {
     Modules::totalScore = 500;
     ASSERT_TRUE(anna->ScoreChain(false));
     EXPECT_EQ(anna->fb->oldScore, 0);
-    EXPECT_EQ(anna->BoardRows(), (std::vector<std::pair<std::string, std::string>>{{"Anna", "500"}}));
+    EXPECT_EQ(anna->BoardRows(),
+              (std::vector<std::pair<std::string, std::string>>{{"Anna", "500"}}));
     const std::string annaCode = anna->FriendCode(), annaId = anna->sdk->UserId();
     anna.reset();
 
@@ -197,22 +201,24 @@ TEST_F(SocialTest, TwoDevicesBecomeFriendsAndSeeEachOthersScores) {
     EXPECT_FALSE(bo->fb->getEnemy);
     const auto rows = bo->BoardRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_TRUE(std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>{"Anna", "500"}));
+    EXPECT_TRUE(
+        std::count(rows.begin(), rows.end(), std::pair<std::string, std::string>{"Anna", "500"}));
 
     // A higher score stored on the server is posted back unchanged, not the lower local best.
     HttpForm form;
     form.AddField("score", 900);
     bool stored = false;
-    bo->sdk->API("/me/scores", SocialNetwork::Method::POST,
-                 [&](const SocialGraphResult&) { stored = true; }, form);
+    bo->sdk->API(
+        "/me/scores", SocialNetwork::Method::POST, [&](const SocialGraphResult&) { stored = true; },
+        form);
     ASSERT_TRUE(bo->RunUntil([&] { return stored; }));
     Modules::totalScore = 300;
     ASSERT_TRUE(bo->ScoreChain(false));
     EXPECT_EQ(bo->fb->oldScore, 900);
     EXPECT_FALSE(bo->fb->postNewScore);
     const auto after = bo->BoardRows();
-    EXPECT_TRUE(std::count(after.begin(), after.end(),
-                           std::pair<std::string, std::string>{"Bo", "900"}));
+    EXPECT_TRUE(
+        std::count(after.begin(), after.end(), std::pair<std::string, std::string>{"Bo", "900"}));
 }
 
 TEST_F(SocialTest, InviteRewardsFollowTheDailyAllowance) {
@@ -238,8 +244,8 @@ TEST_F(SocialTest, InviteRewardsFollowTheDailyAllowance) {
     MessageInviteFB::RewardInviteFB(to(20));
     EXPECT_EQ(Modules::totalCoin, 0);
     Modules::coinMaxInvite = 5000;
-    for (const char* result : {R"({"cancelled":true})", R"({"to":""})", "", "not json",
-                               R"({"to":7})"}) {
+    for (const char* result :
+         {R"({"cancelled":true})", R"({"to":""})", "", "not json", R"({"to":7})"}) {
         MessageInviteFB::RewardInviteFB(result);
         EXPECT_EQ(Modules::coinMaxInvite, 5000) << result;
     }
@@ -267,7 +273,7 @@ TEST_F(SocialTest, SharingOpensTheSharePageAndUnlocksTheCharacterOnce) {
     auto page = Http::Get(opened[0]);
     ASSERT_TRUE(bo->RunUntil([&] { return page && page->isDone(); }));
     EXPECT_NE(page->text().find("<title>Velmora Trail</title>"), std::string::npos);
-    EXPECT_NE(page->text().find(" 1234 "), std::string::npos);
+    EXPECT_NE(page->text().find("endless running game. I scored 1234 points"), std::string::npos);
     EXPECT_NE(page->text().find("Bo shared"), std::string::npos);
 }
 
