@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-dejavu-extra fonts-droid-fallback fonts-nanum
   xvfb xauth libgl1-mesa-dri mesa-utils wrk xdg-utils
   sox
+  libboost-dev nginx python3
   libssl-dev
 )
 

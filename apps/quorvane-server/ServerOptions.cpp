@@ -14,7 +14,12 @@ const char* ServerUsage() {
                        PostgreSQL passwords in PGPASSWORD or ~/.pgpass)
   --daily FILE         mission and challenge catalogue (default: assets/online/daily.json)
   --store-url URL      where Others/ChangeLink.php?index=0 sends the browser
-  --threads N          connection threads, at least the concurrent clients (default 64)
+  --threads N          request threads; each post waits for its commit on one (default 64)
+  --avatar-host HOST   a host whose pictures may be avatars, e.g. the social link's graph
+                       (repeatable; the server's own address always counts)
+  --max-connections N  open connections in all (default 20000; 1000 per client address)
+  --address-limits P,N posts per client address per 120 s and new players per address per
+                       day (default 600,1000; 0 turns one off, as load tests from one host need)
   --list-cache-ms N    how long a list answer may be reused until the next post (default 1000)
   --fill N             add N made-up players to the database and exit (load tests)
   --help               show this text
@@ -94,6 +99,23 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
             if (!value(v) || !ParseInt(v, 4, 4096, n))
                 return "--threads needs a number from 4 to 4096";
             o.score.threads = static_cast<int>(n);
+        } else if (a == "--avatar-host") {
+            if (!value(v) || v.empty() || v.find_first_of("/@ ") != std::string::npos)
+                return "--avatar-host needs a host name or HOST:PORT";
+            o.score.avatarHosts.push_back(v);
+        } else if (a == "--max-connections") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 16, 1'000'000, n))
+                return "--max-connections needs a number from 16 to 1000000";
+            o.score.connectionsMax = static_cast<int>(n);
+        } else if (a == "--address-limits") {
+            int64_t posts = 0, fresh = 0;
+            size_t comma = value(v) ? v.find(',') : std::string::npos;
+            if (comma == std::string::npos || !ParseInt(v.substr(0, comma), 0, 1'000'000, posts) ||
+                !ParseInt(v.substr(comma + 1), 0, 100'000'000, fresh))
+                return "--address-limits needs two numbers, POSTS,NEW";
+            o.score.postsPerAddressWindow = static_cast<int>(posts);
+            o.score.newPlayersPerAddressDay = static_cast<int>(fresh);
         } else if (a == "--list-cache-ms") {
             int64_t n = 0;
             if (!value(v) || !ParseInt(v, 0, 60000, n))

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "game/online/AvatarHosts.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
 #include "server/protocol/Records.h"
@@ -143,7 +144,7 @@ std::shared_ptr<Sprite> ScoreClient::AvatarSprite(const HttpPicture& picture) {
 
 Sequence ScoreClient::LoadAvatar(std::string url, Ref<UIImage> target,
                                  std::shared_ptr<Sprite>* picture) {
-    if (url.empty() || url == protocol::kNull) co_return;
+    if (url.empty() || url == protocol::kNull || !IsTrustedAvatarAddress(url)) co_return;
     std::shared_ptr<HttpRequest> request = Http::Get(url, true);
     while (request && !request->isDone()) co_await WaitSecondsRealtime(0.1f);
     if (!request || !request->error().empty() || !request->picture() || !target) co_return;

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "game/localization/AllLanguages.h"
+#include "game/online/AvatarHosts.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/track/UpperText.h"
@@ -118,7 +119,7 @@ Sequence TerrainController::LoadImageRoutine(std::string url) {
     if (now - oldTimeLoad < 0.2f) co_return;
     oldTimeLoad = now;
     HttpSystem* http = world().GetSystem<HttpSystem>();
-    if (!http || url == "Null") co_return;
+    if (!http || url == "Null" || !IsTrustedAvatarAddress(url)) co_return;
     std::shared_ptr<HttpRequest> request = http->client().Get(url, true);
     while (!request->isDone()) co_await WaitSeconds(0.1f);
     if (!request->error().empty() || !request->picture()) co_return;

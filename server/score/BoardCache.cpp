@@ -32,14 +32,18 @@ size_t BoardCache::SlotOf(Board board, const std::string& country) {
     return 2 + static_cast<size_t>(country[0] - 'A') * 26 + static_cast<size_t>(country[1] - 'A');
 }
 
-bool BoardCache::Find(Board board, const std::string& country, int limit, std::string& text) const {
+bool BoardCache::Find(Board board, const std::string& country, int limit, std::string& text) {
     size_t index = SlotOf(board, country);
     if (lifetime_.count() <= 0 || index >= kSlots) return false;
-    const Slot& slot = slots_[index];
+    Slot& slot = slots_[index];
     std::shared_lock lock(slot.mutex);
-    if (!slot.filled || slot.generation != generation_ ||
-        std::chrono::steady_clock::now() - slot.made > lifetime_)
-        return false;
+    if (!slot.filled) return false;
+    auto age = std::chrono::steady_clock::now() - slot.made;
+    if (age > lifetime_) return false;
+    bool fresh = slot.generation == generation_ || age < refresh_;
+    // Past a commit, a stale answer still serves everyone but the one reader that refreshes
+    // it; should that reader fail, the lifetime ends the wait.
+    if (!fresh && (refresh_.count() <= 0 || !slot.refreshing.exchange(true))) return false;
     text = slot.answer.FirstRows(limit);
     return true;
 }
@@ -54,6 +58,7 @@ void BoardCache::Keep(Board board, const std::string& country, BoardAnswer answe
     slot.generation = generation;
     slot.made = std::chrono::steady_clock::now();
     slot.filled = true;
+    slot.refreshing = false;
 }
 
 }  // namespace qv::score

@@ -1,6 +1,7 @@
 #pragma once
-// Keeps the top rows of each board as answer text for a short while. Any commit makes every
-// entry stale, so a list read after a "Done" always shows that post.
+// Keeps the top rows of each board as answer text for a short while. A commit makes entries
+// stale once they are `refresh` old, so under a stream of posts each board is read again at
+// most that often, and one reader refreshes it while the others keep the answer they have.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -26,13 +27,15 @@ struct BoardAnswer {
 
 class BoardCache {
 public:
-    explicit BoardCache(std::chrono::milliseconds lifetime) : lifetime_(lifetime) {}
+    BoardCache(std::chrono::milliseconds lifetime, std::chrono::milliseconds refresh)
+        : lifetime_(lifetime), refresh_(refresh) {}
 
     void Invalidate() { ++generation_; }
     uint64_t generation() const { return generation_; }
 
-    // The first `limit` rows of a fresh answer; false when there is none.
-    bool Find(Board board, const std::string& country, int limit, std::string& text) const;
+    // The first `limit` rows of a fresh answer; false when the caller should read the board
+    // and Keep it.
+    bool Find(Board board, const std::string& country, int limit, std::string& text);
     // `generation` is the one read before the rows were fetched, so rows fetched while a
     // commit happened are never kept as fresh.
     void Keep(Board board, const std::string& country, BoardAnswer answer, uint64_t generation);
@@ -44,13 +47,14 @@ private:
         uint64_t generation = 0;
         std::chrono::steady_clock::time_point made;
         bool filled = false;
+        std::atomic<bool> refreshing{false};
     };
     // One slot each for the world and race boards and for every two-letter country, so a
     // lookup builds no key; readers share the slot's lock.
     static constexpr size_t kSlots = 2 + 26 * 26;
     static size_t SlotOf(Board board, const std::string& country);
 
-    std::chrono::milliseconds lifetime_;
+    std::chrono::milliseconds lifetime_, refresh_;
     std::atomic<uint64_t> generation_{0};
     std::array<Slot, kSlots> slots_;
 };

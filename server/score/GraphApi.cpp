@@ -267,7 +267,7 @@ GraphAnswer GraphApi::Share(const SocialAccount& me, const GraphRequest& r) {
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     if (std::string e = store_.SaveShare(share, now); !e.empty()) return StoreFailed(e);
-    return Json({{"id", share.id}, {"url", publicBase_ + (kSharePrefix + 1) + share.id}});
+    return Json({{"id", share.id}, {"url", PublicBase() + (kSharePrefix + 1) + share.id}});
 }
 
 GraphAnswer GraphApi::SharePage(const std::string& id) {
@@ -277,7 +277,7 @@ GraphAnswer GraphApi::SharePage(const std::string& id) {
     if (!share) return {404, "text/plain; charset=utf-8", "Error: unknown share"};
     std::optional<SocialAccount> sharer;
     if (std::string e = store_.ById(share->account, sharer); !e.empty()) return StoreFailed(e);
-    const std::string url = publicBase_ + (kSharePrefix + 1) + share->id;
+    const std::string url = PublicBase() + (kSharePrefix + 1) + share->id;
     return {200, "text/html; charset=utf-8",
             RenderSharePage(*share, sharer ? sharer->firstName : "A player", url)};
 }

@@ -3,6 +3,7 @@
 // friends by code, stored scores of the player and friends, app requests and shares. Written
 // as functions of a parsed request so any HTTP front end can serve it.
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "server/protocol/Form.h"
@@ -36,8 +37,11 @@ public:
     static constexpr int kFriendScoresMax = 30;
     static constexpr size_t kRecipientsMax = 100;
 
-    // Set once before the server answers its first request.
-    void SetPublicBase(std::string base) { publicBase_ = std::move(base); }
+    // The port is known only once the server listens, so this may come after the first request.
+    void SetPublicBase(std::string base) {
+        std::lock_guard<std::mutex> lock(baseMutex_);
+        publicBase_ = std::move(base);
+    }
 
     GraphAnswer Handle(const GraphRequest& request);
     GraphAnswer SharePage(const std::string& id);
@@ -59,7 +63,13 @@ private:
 
     GraphAnswer StoreFailed(const std::string& error);
 
+    std::string PublicBase() const {
+        std::lock_guard<std::mutex> lock(baseMutex_);
+        return publicBase_;
+    }
+
     GraphStore& store_;
+    mutable std::mutex baseMutex_;
     std::string publicBase_;
 };
 

@@ -1,16 +1,11 @@
 #pragma once
 // Serves the social graph and its share pages beside the score scripts.
-#include <cstddef>
-
-namespace httplib {
-class Server;
-}
-
 namespace qv::score {
 
 class GraphApi;
+class HttpRouter;
 
-// Also lets log-in bodies (a PNG picture) past the scripts' 8 KiB limit, and only them.
-void RouteGraph(httplib::Server& http, GraphApi& api, size_t scriptBodyMax);
+// The log-in alone takes a body larger than the scripts' cap: its picture.
+void RouteGraph(HttpRouter& router, GraphApi& api);
 
 }  // namespace qv::score

@@ -13,13 +13,14 @@ PostWriter::~PostWriter() {
     Stop();
 }
 
-std::string PostWriter::Write(const ScorePost& post) {
-    Pending pending{&post, {}, false};
+std::string PostWriter::Write(const ScorePost& post, PostOutcome* outcome) {
+    Pending pending{&post, {}, PostOutcome::Stored, false};
     std::unique_lock lock(mutex_);
     if (stopping_) return "the server is stopping";
     queue_.push_back(&pending);
     queued_.notify_one();
     answered_.wait(lock, [&] { return pending.done; });
+    if (outcome) *outcome = pending.outcome;
     return std::move(pending.error);
 }
 
@@ -57,15 +58,22 @@ void PostWriter::Store(std::vector<Pending*>& batch) {
     std::vector<ScorePost> posts;
     posts.reserve(batch.size());
     for (Pending* p : batch) posts.push_back(*p->post);
-    std::string error = store_.WritePosts(posts);
+    std::vector<PostOutcome> outcomes;
+    std::string error = store_.WritePosts(posts, outcomes);
     if (!error.empty() && batch.size() > 1) {
         // One post the database refuses must not cost the others their place.
         for (Pending* p : batch) {
-            p->error = store_.WritePosts({p->post, 1});
-            if (p->error.empty()) ++commits_;
+            p->error = store_.WritePosts({p->post, 1}, outcomes);
+            if (p->error.empty()) {
+                ++commits_;
+                if (!outcomes.empty()) p->outcome = outcomes[0];
+            }
         }
     } else {
-        for (Pending* p : batch) p->error = error;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            batch[i]->error = error;
+            if (error.empty() && i < outcomes.size()) batch[i]->outcome = outcomes[i];
+        }
         if (error.empty()) ++commits_;
     }
     posts_ += batch.size();

@@ -23,8 +23,9 @@ public:
     PostWriter(const PostWriter&) = delete;
     PostWriter& operator=(const PostWriter&) = delete;
 
-    // Blocks until the post is durable. Error text, empty when it is stored.
-    std::string Write(const ScorePost& post);
+    // Blocks until the post is durable or refused by a limit (`outcome`). Error text, empty
+    // when the store answered.
+    std::string Write(const ScorePost& post, PostOutcome* outcome = nullptr);
     // Stores what is queued, then refuses new posts.
     void Stop();
 
@@ -35,6 +36,7 @@ private:
     struct Pending {
         const ScorePost* post;
         std::string error;
+        PostOutcome outcome = PostOutcome::Stored;
         bool done = false;
     };
     void Run();

@@ -33,22 +33,70 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
+CREATE TABLE IF NOT EXISTS post_counts (
+    key    TEXT COLLATE "C" PRIMARY KEY,
+    period BIGINT NOT NULL,
+    count  BIGINT NOT NULL
+);
+-- The count of `k` in the window starting at `p`, with its row locked until the commit, so
+-- processes that post for one device or address take turns.
+CREATE OR REPLACE FUNCTION qv_post_count(k TEXT, p BIGINT) RETURNS BIGINT
+LANGUAGE plpgsql AS $f$
+DECLARE n BIGINT;
+BEGIN
+    INSERT INTO post_counts AS c (key, period, count) VALUES (k, p, 0)
+    ON CONFLICT (key) DO UPDATE SET period = p, count = 0 WHERE c.period <> p;
+    SELECT count INTO n FROM post_counts WHERE key = k FOR UPDATE;
+    RETURN n;
+END $f$;
+-- Checks the post against its limits, counts it and stores it. 0 stored, 1 the device is
+-- past its limit, 2 the address is, 3 the address has added its new players for the day.
+CREATE OR REPLACE FUNCTION qv_post(
+    p_id TEXT, p_name TEXT, p_avatar TEXT, p_score BIGINT, p_country TEXT, p_win BIGINT,
+    p_lose BIGINT, p_fail BIGINT, p_time BIGINT, p_address TEXT, p_window BIGINT,
+    p_per_device INT, p_per_address INT, p_new_per_day INT) RETURNS INT
+LANGUAGE plpgsql AS $f$
+DECLARE
+    w BIGINT := p_time - p_time % GREATEST(p_window, 1);
+    d BIGINT := p_time - p_time % 86400;
+    fresh BOOLEAN := FALSE;
+BEGIN
+    IF p_per_device > 0 AND qv_post_count('d:' || p_id, w) >= p_per_device THEN
+        RETURN 1;
+    END IF;
+    IF p_address <> '' AND p_per_address > 0
+       AND qv_post_count('a:' || p_address, w) >= p_per_address THEN
+        RETURN 2;
+    END IF;
+    IF p_address <> '' AND p_new_per_day > 0 THEN
+        fresh := NOT EXISTS (SELECT 1 FROM players WHERE id_user = p_id);
+        IF fresh AND qv_post_count('n:' || p_address, d) >= p_new_per_day THEN
+            RETURN 3;
+        END IF;
+    END IF;
+    UPDATE post_counts SET count = count + 1
+    WHERE (p_per_device > 0 AND key = 'd:' || p_id)
+       OR (p_address <> '' AND p_per_address > 0 AND key = 'a:' || p_address)
+       OR (fresh AND key = 'n:' || p_address);
+    INSERT INTO players AS p (id_user, name, avatar, score, country, wins, losses, fails, updated)
+    VALUES (p_id, p_name, p_avatar, p_score, p_country, p_win, p_lose, p_fail, p_time)
+    ON CONFLICT (id_user) DO UPDATE SET
+        name = EXCLUDED.name,
+        avatar = EXCLUDED.avatar,
+        score = GREATEST(p.score, EXCLUDED.score),
+        country = CASE WHEN EXCLUDED.country = '' THEN p.country ELSE EXCLUDED.country END,
+        wins = p.wins + EXCLUDED.wins,
+        losses = p.losses + EXCLUDED.losses,
+        fails = p.fails + EXCLUDED.fails,
+        updated = EXCLUDED.updated;
+    RETURN 0;
+END $f$;
 COMMIT;
 )";
 
-constexpr const char* kUpsert = R"(
-INSERT INTO players AS p (id_user, name, avatar, score, country, wins, losses, fails, updated)
-VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)
-ON CONFLICT (id_user) DO UPDATE SET
-    name = EXCLUDED.name,
-    avatar = EXCLUDED.avatar,
-    score = GREATEST(p.score, EXCLUDED.score),
-    country = CASE WHEN EXCLUDED.country = '' THEN p.country ELSE EXCLUDED.country END,
-    wins = p.wins + EXCLUDED.wins,
-    losses = p.losses + EXCLUDED.losses,
-    fails = p.fails + EXCLUDED.fails,
-    updated = EXCLUDED.updated
-)";
+constexpr const char* kUpsert =
+    "SELECT qv_post($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14)";
+constexpr int kUpsertParams = 14;
 
 constexpr const char* kWorld =
     "SELECT name, avatar, score FROM players ORDER BY score DESC, id_user LIMIT $1";
@@ -123,7 +171,7 @@ static std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string
             error = ErrorText(c->db, "cannot create the tables");
             return nullptr;
         }
-        if (!c->Prepare("upsert", kUpsert, 9, error)) return nullptr;
+        if (!c->Prepare("upsert", kUpsert, kUpsertParams, error)) return nullptr;
     } else {
         if (!c->Prepare("world", kWorld, 1, error) || !c->Prepare("country", kCountry, 2, error) ||
             !c->Prepare("race", kRace, 1, error))
@@ -146,13 +194,15 @@ std::unique_ptr<PostgresScoreStore> PostgresScoreStore::Open(const std::string& 
     return store;
 }
 
-std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts, bool& retry) {
+std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts,
+                                          std::vector<PostOutcome>& outcomes, bool& retry) {
     retry = false;
+    outcomes.assign(posts.size(), PostOutcome::Stored);
     Connection& c = *writer_;
     if (!c.Healthy()) {
         PQreset(c.db);
         std::string error;
-        if (!c.Healthy() || !c.Prepare("upsert", kUpsert, 9, error))
+        if (!c.Healthy() || !c.Prepare("upsert", kUpsert, kUpsertParams, error))
             return ErrorText(c.db, "lost the PostgreSQL connection");
     }
     // Rows are locked in id order, so two processes writing overlapping batches cannot
@@ -170,7 +220,9 @@ std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts, bool
     std::string error;
     auto note = [&](const Result& r) {
         ExecStatusType status = PQresultStatus(r.get());
-        if (status == PGRES_COMMAND_OK || status == PGRES_PIPELINE_SYNC || !error.empty()) return;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
+            status == PGRES_PIPELINE_SYNC || !error.empty())
+            return;
         error = std::string("cannot store a score: ") + PQresultErrorMessage(r.get());
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
         retry = Retryable(r);
@@ -181,6 +233,9 @@ std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts, bool
             Result r(PQgetResult(c.db));
             if (!r) break;
             note(r);
+            if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1)
+                outcomes[order[answered]] = static_cast<PostOutcome>(
+                    std::clamp<int64_t>(ToInt(PQgetvalue(r.get(), 0, 0)), 0, 3));
             Result end(PQgetResult(c.db));  // each statement's results end with a null
         }
     };
@@ -188,11 +243,16 @@ std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts, bool
         const ScorePost& p = posts[i];
         std::string score = std::to_string(p.score), win = std::to_string(p.win),
                     lose = std::to_string(p.lose), fail = std::to_string(p.fail),
-                    time = std::to_string(p.time);
-        const char* values[9] = {p.idUser.c_str(), p.name.c_str(),    p.avatar.c_str(),
-                                 score.c_str(),    p.country.c_str(), win.c_str(),
-                                 lose.c_str(),     fail.c_str(),      time.c_str()};
-        if (!PQsendQueryPrepared(c.db, "upsert", 9, values, nullptr, nullptr, 0)) {
+                    time = std::to_string(p.time), window = std::to_string(limits_.windowSeconds),
+                    perDevice = std::to_string(limits_.perDevice),
+                    perAddress = std::to_string(limits_.perAddress),
+                    newPerDay = std::to_string(limits_.newPlayersPerAddressDay);
+        const char* values[kUpsertParams] = {
+            p.idUser.c_str(),   p.name.c_str(),    p.avatar.c_str(), score.c_str(),
+            p.country.c_str(),  win.c_str(),       lose.c_str(),     fail.c_str(),
+            time.c_str(),       p.address.c_str(), window.c_str(),   perDevice.c_str(),
+            perAddress.c_str(), newPerDay.c_str()};
+        if (!PQsendQueryPrepared(c.db, "upsert", kUpsertParams, values, nullptr, nullptr, 0)) {
             error = ErrorText(c.db, "cannot send a score");
             break;
         }
@@ -219,12 +279,14 @@ std::string PostgresScoreStore::WriteOnce(std::span<const ScorePost> posts, bool
     return error;
 }
 
-std::string PostgresScoreStore::WritePosts(std::span<const ScorePost> posts) {
+std::string PostgresScoreStore::WritePosts(std::span<const ScorePost> posts,
+                                           std::vector<PostOutcome>& outcomes) {
+    outcomes.clear();
     if (posts.empty()) return {};
     std::string error;
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         bool retry = false;
-        error = WriteOnce(posts, retry);
+        error = WriteOnce(posts, outcomes, retry);
         if (error.empty() || !retry) break;
     }
     return error;

@@ -14,7 +14,8 @@ public:
     static std::unique_ptr<PostgresScoreStore> Open(const std::string& url, std::string& error);
     ~PostgresScoreStore() override;
 
-    std::string WritePosts(std::span<const ScorePost> posts) override;
+    std::string WritePosts(std::span<const ScorePost> posts,
+                           std::vector<PostOutcome>& outcomes) override;
     std::string ReadBoard(Board board, std::string_view country, int limit,
                           std::vector<protocol::ListRow>& rows) override;
     std::string CountPlayers(int64_t& count) override;
@@ -24,7 +25,8 @@ public:
 
 private:
     explicit PostgresScoreStore(std::string url);
-    std::string WriteOnce(std::span<const ScorePost> posts, bool& retry);
+    std::string WriteOnce(std::span<const ScorePost> posts, std::vector<PostOutcome>& outcomes,
+                          bool& retry);
 
     std::string url_;
     std::unique_ptr<Connection> writer_;

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "server/protocol/AvatarAddress.h"
 #include "server/protocol/ListText.h"
 #include "server/protocol/ScoreProtocol.h"
+#include "server/score/NameText.h"
 
 namespace qv::score {
 
@@ -111,7 +113,8 @@ std::string ReadListLimit(const protocol::Form& form, int& limit) {
     return {};
 }
 
-std::string ReadScorePost(const protocol::Form& form, ScorePost& out) {
+std::string ReadScorePost(const protocol::Form& form, const std::vector<std::string>& avatarHosts,
+                          ScorePost& out) {
     std::string error = ReadTable(form, protocol::kTableScores);
     if (!error.empty()) return error;
 
@@ -130,6 +133,8 @@ std::string ReadScorePost(const protocol::Form& form, ScorePost& out) {
     if (avatar->size() > kAvatarMax) return "avatar is longer than 512 bytes";
     if (*avatar != protocol::kNull && !IsWebAddress(*avatar))
         return "avatar must be \"Null\" or an http(s) address";
+    if (*avatar != protocol::kNull && !protocol::IsTrustedAvatar(*avatar, avatarHosts))
+        return "avatar must be a picture of this server or of the social link";
 
     const std::string* score = Field(form, "score", error);
     if (!score) return error;
@@ -149,7 +154,7 @@ std::string ReadScorePost(const protocol::Form& form, ScorePost& out) {
     }
 
     out.idUser = *id;
-    out.name = protocol::CleanListField(*name);
+    out.name = RemoveInvisible(protocol::CleanListField(*name));
     if (out.name.empty()) out.name = protocol::kNull;
     out.avatar = *avatar;
     return {};

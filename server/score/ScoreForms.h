@@ -3,6 +3,7 @@
 // for a refused form (shown to the sender as it stands) and an empty text on success.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/protocol/Form.h"
 #include "server/score/ScoreStore.h"
@@ -21,7 +22,9 @@ bool IsPlainToken(std::string_view s);
 bool IsWebAddress(std::string_view s);
 
 std::string ReadTable(const protocol::Form& form, const char* expected);
-std::string ReadScorePost(const protocol::Form& form, ScorePost& out);
+// `avatarHosts`: the hosts an avatar address may name (see protocol::IsTrustedAvatar).
+std::string ReadScorePost(const protocol::Form& form, const std::vector<std::string>& avatarHosts,
+                          ScorePost& out);
 // 1 or more; values above the list maximum are cut to it.
 std::string ReadListLimit(const protocol::Form& form, int& limit);
 // Two letters, made upper-case; "Null" gives an empty country.

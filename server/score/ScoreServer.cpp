@@ -1,11 +1,8 @@
 #include "server/score/ScoreServer.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -22,37 +19,18 @@
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
+#include "server/score/http/HttpListener.h"
+#include "server/score/http/HttpRouter.h"
 
 namespace qv::score {
 
 namespace {
 
-constexpr size_t kBodyMax = 8 * 1024;
-constexpr char kTextType[] = "text/plain; charset=utf-8";
-
-void Answer(httplib::Response& res, int status, const std::string& text) {
-    res.status = status;
-    res.set_content(text, kTextType);
+void Answer(HttpResponse& res, int status, const std::string& text) {
+    res.Text(status, text);
 }
-
-void Refuse(httplib::Response& res, int status, const std::string& why) {
-    Answer(res, status, "Error: " + why);
-}
-
-// The library listens with a backlog of 5, so a burst of new clients overflows the accept
-// queue and each dropped connection waits a second for its SYN to be sent again. Listening
-// again on the bound socket raises the backlog.
-class HttpServer : public httplib::Server {
-public:
-    void RaiseBacklog(int backlog) { ::listen(svr_sock_, backlog); }
-};
 
 }  // namespace
-
-static std::string HttpBase(std::string host, int port) {
-    if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
-    return "http://" + host + ":" + std::to_string(port) + "/";
-}
 
 std::string DefaultDailyFile() {
     return QV_SERVER_ASSET_DIR "/online/daily.json";
@@ -67,12 +45,11 @@ struct ScoreServer::Impl {
     DailyCatalogue daily;
     std::unique_ptr<GraphStore> graph;
     std::unique_ptr<GraphApi> graphApi;
+    std::vector<std::string> avatarHosts;
     std::once_flag iconDrawn;
     std::string icon;  // drawn on the first request, so starting stays quick
-    HttpServer http;
-    std::thread listener;
-    std::atomic<bool> listenEnded{false};
-    int port = 0;
+    HttpRouter router;
+    HttpListener http;
 
     std::atomic<int64_t> lastLogSecond{0};
 
@@ -90,14 +67,13 @@ struct ScoreServer::Impl {
     }
 
     // Reads the form and checks its table; false when `res` already holds the refusal.
-    bool ReadForm(const httplib::Request& req, httplib::Response& res, const char* table,
+    bool ReadForm(const HttpRequest& req, HttpResponse& res, const char* table,
                   protocol::Form& form) {
-        auto decoded = protocol::Form::Decode(req.body);
-        if (!decoded) {
+        if (!req.formFields) {
             Refuse(res, 400, "the body is not a URL-encoded form");
             return false;
         }
-        form = std::move(*decoded);
+        form = *req.formFields;
         if (std::string error = ReadTable(form, table); !error.empty()) {
             Refuse(res, 400, error);
             return false;
@@ -105,25 +81,36 @@ struct ScoreServer::Impl {
         return true;
     }
 
-    void PostScore(const httplib::Request& req, httplib::Response& res) {
+    void PostScore(const HttpRequest& req, HttpResponse& res) {
         protocol::Form form;
         if (!ReadForm(req, res, protocol::kTableScores, form)) return;
         ScorePost post;
-        if (std::string error = ReadScorePost(form, post); !error.empty())
+        if (std::string error = ReadScorePost(form, avatarHosts, post); !error.empty())
             return Refuse(res, 400, error);
         auto now = Now();
         if (!limiter->Allow(post.idUser, now))
             return Refuse(res, 429, "too many posts from this device, try again later");
         post.time =
             std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-        if (std::string error = writer->Write(post); !error.empty()) {
+        post.address = req.clientAddress;
+        PostOutcome outcome = PostOutcome::Stored;
+        if (std::string error = writer->Write(post, &outcome); !error.empty()) {
             LogStoreError(error);
             return Refuse(res, 503, "the score could not be stored");
         }
-        Answer(res, 200, protocol::kAnswerDone);
+        switch (outcome) {
+            case PostOutcome::Stored:
+                return Answer(res, 200, protocol::kAnswerDone);
+            case PostOutcome::DeviceBusy:
+                return Refuse(res, 429, "too many posts from this device, try again later");
+            case PostOutcome::AddressBusy:
+                return Refuse(res, 429, "too many posts from this address, try again later");
+            case PostOutcome::TooManyNewPlayers:
+                return Refuse(res, 429, "too many new players from this address today");
+        }
     }
 
-    void GetBoard(Board board, const httplib::Request& req, httplib::Response& res) {
+    void GetBoard(Board board, const HttpRequest& req, HttpResponse& res) {
         protocol::Form form;
         if (!ReadForm(req, res, protocol::kTableScores, form)) return;
         int limit = 0;
@@ -152,7 +139,7 @@ struct ScoreServer::Impl {
         Answer(res, 200, text);
     }
 
-    void GetDaily(bool mission, const httplib::Request& req, httplib::Response& res) {
+    void GetDaily(bool mission, const HttpRequest& req, HttpResponse& res) {
         protocol::Form form;
         if (!ReadForm(req, res, mission ? protocol::kTableMissions : protocol::kTableChallenge,
                       form))
@@ -160,48 +147,40 @@ struct ScoreServer::Impl {
         Answer(res, 200, mission ? daily.MissionFor(Now()) : daily.ChallengeFor(Now()));
     }
 
-    void ChangeLink(const httplib::Request& req, httplib::Response& res) {
-        if (req.get_param_value("index") != "0") return Refuse(res, 404, "unknown link");
-        res.set_redirect(config.storeUrl, 302);
-        res.set_content("Redirecting to " + config.storeUrl, kTextType);
+    void ChangeLink(const HttpRequest& req, HttpResponse& res) {
+        const std::string* index = req.Param("index");
+        if (!index || *index != "0") return Refuse(res, 404, "unknown link");
+        res.Redirect(config.storeUrl, 302);
     }
 
     void Route() {
-        using httplib::Request, httplib::Response;
-        http.Post(std::string("/") + protocol::kPostScore,
-                  [this](const Request& q, Response& s) { PostScore(q, s); });
-        http.Post(std::string("/") + protocol::kGetScore,
-                  [this](const Request& q, Response& s) { GetBoard(Board::World, q, s); });
-        http.Post(std::string("/") + protocol::kGetScoreCountry,
-                  [this](const Request& q, Response& s) { GetBoard(Board::Country, q, s); });
-        http.Post(std::string("/") + protocol::kGetDataMultiplayer,
-                  [this](const Request& q, Response& s) { GetBoard(Board::Race, q, s); });
-        http.Post(std::string("/") + protocol::kGetMissions,
-                  [this](const Request& q, Response& s) { GetDaily(true, q, s); });
-        http.Post(std::string("/") + protocol::kGetChallenge,
-                  [this](const Request& q, Response& s) { GetDaily(false, q, s); });
-        http.Get(std::string("/") + protocol::kChangeLink,
-                 [this](const Request& q, Response& s) { ChangeLink(q, s); });
-        http.Get(std::string("/") + protocol::kIconGame, [this](const Request&, Response& s) {
+        using Q = const HttpRequest&;
+        using S = HttpResponse&;
+        auto script = [](const char* name) { return std::string("/") + name; };
+        router.Add("POST", script(protocol::kPostScore), [this](Q q, S s) { PostScore(q, s); });
+        // Lists come from the cache nearly always, and a miss is one short indexed read, so
+        // they are answered on the connection's thread without a hand-over.
+        const auto quick = HttpRun::Inline;
+        router.Add(
+            "POST", script(protocol::kGetScore), [this](Q q, S s) { GetBoard(Board::World, q, s); },
+            kDefaultBodyMax, quick);
+        router.Add(
+            "POST", script(protocol::kGetScoreCountry),
+            [this](Q q, S s) { GetBoard(Board::Country, q, s); }, kDefaultBodyMax, quick);
+        router.Add(
+            "POST", script(protocol::kGetDataMultiplayer),
+            [this](Q q, S s) { GetBoard(Board::Race, q, s); }, kDefaultBodyMax, quick);
+        router.Add("POST", script(protocol::kGetMissions),
+                   [this](Q q, S s) { GetDaily(true, q, s); });
+        router.Add("POST", script(protocol::kGetChallenge),
+                   [this](Q q, S s) { GetDaily(false, q, s); });
+        router.Add("GET", script(protocol::kChangeLink), [this](Q q, S s) { ChangeLink(q, s); });
+        router.Add("GET", script(protocol::kIconGame), [this](Q, S s) {
             std::call_once(iconDrawn, [this] { icon = MakePromoIconPng(); });
-            s.set_content(icon, "image/png");
-            s.set_header("Cache-Control", "max-age=86400");
-        });
-
-        // Our own refusals carry their text; the library's (404, 413, ...) get a plain one.
-        RouteGraph(http, *graphApi, kBodyMax);
-
-        http.set_error_handler(
-            httplib::Server::HandlerWithResponse([](const Request&, Response& res) {
-                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-                const char* why = res.status == 404   ? "not found"
-                                  : res.status == 413 ? "the request is larger than 8 KiB"
-                                                      : "bad request";
-                Refuse(res, res.status, why);
-                return httplib::Server::HandlerResponse::Handled;
-            }));
-        http.set_exception_handler([](const Request&, Response& res, std::exception_ptr) {
-            Refuse(res, 500, "internal error");
+            s.status = 200;
+            s.contentType = "image/png";
+            s.body = icon;
+            s.SetHeader("Cache-Control", "max-age=86400");
         });
     }
 };
@@ -232,66 +211,51 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
     std::string error;
     s.store = OpenScoreStore(db, error);
     if (!s.store) return error;
+    s.store->SetLimits({config.postsPerWindow, config.postsPerAddressWindow,
+                        static_cast<int64_t>(config.postWindow.count()),
+                        config.newPlayersPerAddressDay});
 
     s.graph = GraphStore::Open(db, error);
     if (!s.graph) return error;
 
-    s.cache = std::make_unique<BoardCache>(config.listCacheTime);
+    s.cache = std::make_unique<BoardCache>(config.listCacheTime, config.listRefreshTime);
     s.limiter = std::make_unique<RateLimiter>(config.postsPerWindow, config.postWindow);
     s.writer =
         std::make_unique<PostWriter>(*s.store, [cache = s.cache.get()] { cache->Invalidate(); });
 
-    int threads = std::max(config.threads, 4);
-    s.http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    s.http.set_tcp_nodelay(true);
-    // The library's default adds SO_REUSEPORT, which would let a second server share a busy
-    // port silently; only SO_REUSEADDR is wanted, for quick restarts.
-    s.http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    s.http.set_payload_max_length(kBodyMax);
-    s.http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
-    s.http.set_keep_alive_max_count(100000);
-    s.http.set_keep_alive_timeout(5);
-    s.http.set_read_timeout(5);
-    s.http.set_write_timeout(5);
-    s.graphApi = std::make_unique<GraphApi>(*s.graph, "");
     s.Route();
-
-    std::string host = config.host;
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
-    errno = 0;
-    if (config.port == 0) {
-        s.port = s.http.bind_to_any_port(host);
-        if (s.port < 0) s.port = 0;
-    } else if (s.http.bind_to_port(host, config.port)) {
-        s.port = config.port;
-    }
-    if (s.port <= 0) {
-        int why = errno;
+    s.graphApi = std::make_unique<GraphApi>(*s.graph, "");
+    RouteGraph(s.router, *s.graphApi);
+    for (const auto& add : config.extraRoutes) add(s.router);
+    HttpListenerConfig listen;
+    listen.host = config.host;
+    listen.port = config.port;
+    listen.threads = config.threads;
+    listen.ioThreads =
+        config.ioThreads > 0
+            ? config.ioThreads
+            : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    listen.connectionsMax = config.connectionsMax;
+    listen.connectionsPerClientMax = config.connectionsPerClientMax;
+    listen.headTimeout = config.headTimeout;
+    listen.bodyTimeout = config.bodyTimeout;
+    listen.idleTimeout = config.idleTimeout;
+    if (std::string error = s.http.Start(s.router, listen); !error.empty()) {
         s.writer->Stop();
-        return "cannot listen on " + config.host + ":" + std::to_string(config.port) + ": " +
-               (why ? std::strerror(why) : "address not available");
+        return error;
     }
-    s.graphApi->SetPublicBase(HttpBase(config.host, s.port));
-    s.http.RaiseBacklog(1024);
-    s.listener = std::thread([&s] {
-        s.http.listen_after_bind();
-        s.listenEnded = true;
-    });
-    // Stop() only reaches a server whose loop has begun.
-    while (!s.http.is_running() && !s.listenEnded)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.avatarHosts = config.avatarHosts;
+    std::string self = config.host;
+    if (self.find(':') != std::string::npos && self.front() != '[') self = "[" + self + "]";
+    s.avatarHosts.push_back(self + ":" + std::to_string(s.http.port()));
+    s.graphApi->SetPublicBase("http://" + self + ":" + std::to_string(s.http.port()) + "/");
     impl_ = std::move(impl);
     return {};
 }
 
 void ScoreServer::Stop() {
     if (!impl_) return;
-    impl_->http.stop();
-    if (impl_->listener.joinable()) impl_->listener.join();
+    impl_->http.Stop();
     impl_->writer->Stop();
     impl_.reset();
 }
@@ -300,12 +264,14 @@ bool ScoreServer::running() const {
     return impl_ != nullptr;
 }
 int ScoreServer::port() const {
-    return impl_ ? impl_->port : 0;
+    return impl_ ? impl_->http.port() : 0;
 }
 
 std::string ScoreServer::baseUrl() const {
     if (!impl_) return {};
-    return HttpBase(impl_->config.host, impl_->port);
+    std::string host = impl_->config.host;
+    if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(impl_->http.port()) + "/";
 }
 
 uint64_t ScoreServer::commits() const {

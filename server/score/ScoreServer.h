@@ -6,8 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qv::score {
+
+class HttpRouter;
 
 struct ScoreServerConfig {
     std::string host = "127.0.0.1";
@@ -16,12 +19,27 @@ struct ScoreServerConfig {
     std::string db;         // "", "sqlite:PATH", a file path, or "postgresql://..."
     std::string dailyFile;  // empty: the shipped assets/online/daily.json
     std::string storeUrl = "https://quorvane.example/store";  // where ChangeLink sends browsers
-    int threads = 64;         // one per concurrent keep-alive connection
+    int threads = 64;   // request threads: a post waits on one for its commit
+    int ioThreads = 0;  // threads reading and writing connections; 0 picks up to 4
+    int connectionsMax = 20000;
+    int connectionsPerClientMax = 1000;
+    // A client gets this long for a request's head, for its body, and between requests.
+    std::chrono::milliseconds headTimeout{5000}, bodyTimeout{5000}, idleTimeout{5000};
     int postsPerWindow = 30;  // per device
+    int postsPerAddressWindow = 600;
     std::chrono::seconds postWindow{120};
+    int newPlayersPerAddressDay = 1000;
     std::chrono::milliseconds listCacheTime{1000};
+    // Under posts, a board is read again at most this often; 0 reads it after every commit.
+    std::chrono::milliseconds listRefreshTime{100};
+    // Hosts ("name" or "name:port") whose pictures may be avatars: the social link's graph
+    // and any public name of this server. The server's own listening address always counts.
+    std::vector<std::string> avatarHosts;
     // The date of the daily records and the time of the rate limit; tests move it.
     std::function<std::chrono::system_clock::time_point()> clock;
+    // More routes on the same port (the social link's graph, shared videos), added after the
+    // score scripts and before listening.
+    std::vector<std::function<void(HttpRouter&)>> extraRoutes;
 };
 
 std::string DefaultDailyFile();

@@ -20,8 +20,20 @@ struct ScorePost {
     int64_t score = 0;
     std::string country;  // two upper-case letters; empty keeps the stored country
     int64_t win = 0, lose = 0, fail = 0;
-    int64_t time = 0;  // seconds since 1970, when the post arrived
+    int64_t time = 0;     // seconds since 1970, when the post arrived
+    std::string address;  // the client's IP address, for the limits below
 };
+
+// Limits on posts, counted in the store so that every server process on it shares them.
+// Windows are fixed: they start at multiples of their length since 1970. 0 turns one off.
+struct PostLimits {
+    int perDevice = 30;
+    int perAddress = 600;  // many players may share one address behind a carrier's NAT
+    int64_t windowSeconds = 120;
+    int newPlayersPerAddressDay = 1000;  // new rows one address may add in a day (UTC)
+};
+
+enum class PostOutcome { Stored, DeviceBusy, AddressBusy, TooManyNewPlayers };
 
 enum class Board { World, Country, Race };
 
@@ -29,14 +41,21 @@ class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
 
-    // Applies the posts in order in one transaction and returns once it is durable.
+    // Applies the posts in order in one transaction and returns once it is durable; a post
+    // past its limits is left out and counted nowhere. `outcomes` gets one entry per post.
     // Error text, empty on success; on failure nothing of the batch is stored.
-    virtual std::string WritePosts(std::span<const ScorePost> posts) = 0;
+    virtual std::string WritePosts(std::span<const ScorePost> posts,
+                                   std::vector<PostOutcome>& outcomes) = 0;
     // Best rows first; the race board carries the wins in the score field.
     virtual std::string ReadBoard(Board board, std::string_view country, int limit,
                                   std::vector<protocol::ListRow>& rows) = 0;
     virtual std::string CountPlayers(int64_t& count) = 0;
     virtual const char* Kind() const = 0;
+
+    void SetLimits(const PostLimits& limits) { limits_ = limits; }
+
+protected:
+    PostLimits limits_;
 };
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL; "sqlite:PATH" or a plain PATH opens

@@ -10,6 +10,10 @@ constexpr int kCheckpointPages = 1000;
 // Under steady writes a passive copy never catches the log's end, so the log would only
 // grow; past this size the copy waits for a gap between commits and starts the log afresh.
 constexpr int kRestartPages = 8000;
+// The log file is cut back to this size whenever it starts afresh.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=33554432";
+// A writer this quiet is idle: the log can be emptied without holding up a commit.
+constexpr auto kIdle = std::chrono::milliseconds(250);
 }  // namespace
 
 SqliteCheckpointer::~SqliteCheckpointer() {
@@ -32,6 +36,8 @@ std::string SqliteCheckpointer::Start(const std::string& path, sqlite3* writer) 
         db_ = nullptr;
         return error;
     }
+    sqlite3_exec(db_, kJournalLimit, nullptr, nullptr, nullptr);
+    sqlite3_exec(writer, kJournalLimit, nullptr, nullptr, nullptr);
     writer_ = writer;
     sqlite3_wal_hook(writer_, &SqliteCheckpointer::Committed, this);
     thread_ = std::thread([this] { Run(); });
@@ -53,25 +59,45 @@ void SqliteCheckpointer::Stop() {
 
 int SqliteCheckpointer::Committed(void* self, sqlite3*, const char*, int walPages) {
     auto* c = static_cast<SqliteCheckpointer*>(self);
-    if (walPages >= kCheckpointPages) {
-        {
-            std::lock_guard lock(c->mutex_);
-            c->walPages_ = walPages;
-        }
-        c->wake_.notify_one();
+    {
+        std::lock_guard lock(c->mutex_);
+        c->dirty_ = true;
+        c->lastCommit_ = std::chrono::steady_clock::now();
+        if (walPages < kCheckpointPages) return SQLITE_OK;
+        c->walPages_ = walPages;
     }
+    c->wake_.notify_one();
     return SQLITE_OK;
 }
 
 void SqliteCheckpointer::Run() {
     for (;;) {
-        int pages;
+        int pages = 0;
+        bool truncate = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return walPages_ > 0 || stopping_; });
+            bool woken = wake_.wait_for(lock, kIdle, [&] { return walPages_ > 0 || stopping_; });
             if (stopping_) return;
-            pages = walPages_;
-            walPages_ = 0;
+            if (woken) {
+                pages = walPages_;
+                walPages_ = 0;
+            } else if (dirty_ && std::chrono::steady_clock::now() - lastCommit_ >= kIdle) {
+                truncate = true;
+                dirty_ = false;
+            } else {
+                continue;
+            }
+        }
+        if (truncate) {
+            // Gives up at once rather than wait on a long read; the next idle moment retries.
+            sqlite3_busy_timeout(db_, 50);
+            if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                          nullptr) != SQLITE_OK) {
+                std::lock_guard lock(mutex_);
+                dirty_ = true;
+            }
+            sqlite3_busy_timeout(db_, 5000);
+            continue;
         }
         int mode = pages >= kRestartPages ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
         sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);

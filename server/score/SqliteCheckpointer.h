@@ -1,6 +1,9 @@
 #pragma once
 // Copies SQLite's write-ahead log back into the database file on a thread of its own, so a
-// commit (and every post waiting on it) never pays for that copy.
+// commit (and every post waiting on it) never pays for that copy. Between group commits the
+// copies are passive; once the writer has been idle a moment, a truncating copy empties the
+// log, and the log is cut back to a size limit whenever it starts afresh.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -30,6 +33,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     int walPages_ = 0;
+    bool dirty_ = false;  // commits since the last truncating copy
+    std::chrono::steady_clock::time_point lastCommit_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace qv::score {
 
 namespace {
@@ -23,7 +25,21 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
+CREATE TABLE IF NOT EXISTS post_counts (
+    key    TEXT PRIMARY KEY NOT NULL,
+    period INTEGER NOT NULL,
+    count  INTEGER NOT NULL
+) WITHOUT ROWID;
 )";
+
+// Post counters, keyed "d:" + device, "a:" + address, "n:" + address (new players); each
+// holds the start of its window and the posts counted in it.
+constexpr const char* kReadCount = "SELECT period, count FROM post_counts WHERE key = ?1";
+constexpr const char* kBumpCount =
+    "INSERT INTO post_counts (key, period, count) VALUES (?1, ?2, 1) ON CONFLICT (key) DO "
+    "UPDATE SET count = CASE WHEN period = ?2 THEN count + 1 ELSE 1 END, period = ?2";
+constexpr const char* kSweepCounts = "DELETE FROM post_counts WHERE period < ?1";
+constexpr const char* kKnown = "SELECT 1 FROM players WHERE id_user = ?1";
 
 // A post keeps the better score and adds up the race counters; an unknown country
 // ("Null" on the wire) keeps the one already known. One UPDATE per indexed column, each
@@ -62,10 +78,13 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 struct SqliteScoreStore::Connection {
     sqlite3* db = nullptr;
     Statement insertNew, touch, raiseScore, moveCountry, addWins;
+    Statement readCount, bumpCount, sweepCounts, known;
+    int64_t sweptPeriod = 0;
     Statement world, country, race, count, begin, commit, rollback;
 
     ~Connection() {
         insertNew.reset(), touch.reset(), raiseScore.reset(), moveCountry.reset();
+        readCount.reset(), bumpCount.reset(), sweepCounts.reset(), known.reset();
         addWins.reset(), world.reset(), country.reset(), race.reset(), count.reset();
         begin.reset(), commit.reset(), rollback.reset();
         sqlite3_close_v2(db);
@@ -95,6 +114,10 @@ struct SqliteScoreStore::Connection {
 
     // Applies one post inside the open transaction.
     bool Store(const ScorePost& post);
+    // Decides whether the post is within its limits and counts it when it is.
+    bool Admit(const ScorePost& post, const PostLimits& limits, PostOutcome& outcome);
+    bool Count(const std::string& key, int64_t period, int64_t& count);
+    bool Bump(const std::string& key, int64_t period);
 
     // Runs a statement without result rows, leaving it ready for the next use.
     bool Step(sqlite3_stmt* s) {
@@ -134,6 +157,10 @@ static std::unique_ptr<SqliteScoreStore::Connection> OpenConnection(const std::s
             !c->Prepare(kRaiseScore, c->raiseScore, error) ||
             !c->Prepare(kMoveCountry, c->moveCountry, error) ||
             !c->Prepare(kAddWins, c->addWins, error) ||
+            !c->Prepare(kReadCount, c->readCount, error) ||
+            !c->Prepare(kBumpCount, c->bumpCount, error) ||
+            !c->Prepare(kSweepCounts, c->sweepCounts, error) ||
+            !c->Prepare(kKnown, c->known, error) ||
             !c->Prepare("BEGIN IMMEDIATE", c->begin, error) ||
             !c->Prepare("COMMIT", c->commit, error) || !c->Prepare("ROLLBACK", c->rollback, error))
             return nullptr;
@@ -221,11 +248,79 @@ bool SqliteScoreStore::Connection::Store(const ScorePost& p) {
     return true;
 }
 
-std::string SqliteScoreStore::WriteBatch(std::span<const ScorePost> posts) {
+bool SqliteScoreStore::Connection::Count(const std::string& key, int64_t period, int64_t& count) {
+    sqlite3_stmt* s = readCount.get();
+    BindText(s, 1, key);
+    int rc = sqlite3_step(s);
+    count =
+        rc == SQLITE_ROW && sqlite3_column_int64(s, 0) == period ? sqlite3_column_int64(s, 1) : 0;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool SqliteScoreStore::Connection::Bump(const std::string& key, int64_t period) {
+    sqlite3_stmt* s = bumpCount.get();
+    BindText(s, 1, key);
+    sqlite3_bind_int64(s, 2, period);
+    return Step(s);
+}
+
+bool SqliteScoreStore::Connection::Admit(const ScorePost& p, const PostLimits& limits,
+                                         PostOutcome& outcome) {
+    outcome = PostOutcome::Stored;
+    const int64_t window = std::max<int64_t>(limits.windowSeconds, 1);
+    const int64_t period = p.time - p.time % window, day = p.time - p.time % 86400;
+    const bool byAddress = !p.address.empty();
+    const std::string deviceKey = "d:" + p.idUser, addressKey = "a:" + p.address,
+                      newKey = "n:" + p.address;
+    int64_t n = 0;
+    if (limits.perDevice > 0) {
+        if (!Count(deviceKey, period, n)) return false;
+        if (n >= limits.perDevice) return outcome = PostOutcome::DeviceBusy, true;
+    }
+    if (byAddress && limits.perAddress > 0) {
+        if (!Count(addressKey, period, n)) return false;
+        if (n >= limits.perAddress) return outcome = PostOutcome::AddressBusy, true;
+    }
+    bool fresh = false;
+    if (byAddress && limits.newPlayersPerAddressDay > 0) {
+        sqlite3_stmt* s = known.get();
+        BindText(s, 1, p.idUser);
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+        fresh = rc == SQLITE_DONE;
+        if (fresh) {
+            if (!Count(newKey, day, n)) return false;
+            if (n >= limits.newPlayersPerAddressDay)
+                return outcome = PostOutcome::TooManyNewPlayers, true;
+        }
+    }
+    if (limits.perDevice > 0 && !Bump(deviceKey, period)) return false;
+    if (byAddress && limits.perAddress > 0 && !Bump(addressKey, period)) return false;
+    if (fresh && !Bump(newKey, day)) return false;
+    // Counters of past days are dropped now and then so the table follows the active keys.
+    if (day > sweptPeriod) {
+        sqlite3_stmt* s = sweepCounts.get();
+        sqlite3_bind_int64(s, 1, day - 86400);
+        if (!Step(s)) return false;
+        sweptPeriod = day;
+    }
+    return true;
+}
+
+std::string SqliteScoreStore::WriteBatch(std::span<const ScorePost> posts,
+                                         std::vector<PostOutcome>& outcomes) {
     Connection& c = *writer_;
+    outcomes.assign(posts.size(), PostOutcome::Stored);
     if (!c.Step(c.begin.get())) return c.Error("cannot begin a transaction");
-    for (const ScorePost& p : posts) {
-        if (!c.Store(p)) {
+    for (size_t i = 0; i < posts.size(); ++i) {
+        const ScorePost& p = posts[i];
+        bool ok = c.Admit(p, limits_, outcomes[i]);
+        if (ok && outcomes[i] != PostOutcome::Stored) continue;
+        if (!ok || !c.Store(p)) {
             std::string error = c.Error("cannot store a score");
             c.Step(c.rollback.get());
             return error;
@@ -239,9 +334,11 @@ std::string SqliteScoreStore::WriteBatch(std::span<const ScorePost> posts) {
     return {};
 }
 
-std::string SqliteScoreStore::WritePosts(std::span<const ScorePost> posts) {
+std::string SqliteScoreStore::WritePosts(std::span<const ScorePost> posts,
+                                         std::vector<PostOutcome>& outcomes) {
+    outcomes.clear();
     if (posts.empty()) return {};
-    return WriteBatch(posts);
+    return WriteBatch(posts, outcomes);
 }
 
 std::string SqliteScoreStore::ReadBoard(Board board, std::string_view country, int limit,

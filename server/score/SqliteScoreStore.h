@@ -18,7 +18,8 @@ public:
     static std::unique_ptr<SqliteScoreStore> Open(const std::string& path, std::string& error);
     ~SqliteScoreStore() override;
 
-    std::string WritePosts(std::span<const ScorePost> posts) override;
+    std::string WritePosts(std::span<const ScorePost> posts,
+                           std::vector<PostOutcome>& outcomes) override;
     std::string ReadBoard(Board board, std::string_view country, int limit,
                           std::vector<protocol::ListRow>& rows) override;
     std::string CountPlayers(int64_t& count) override;
@@ -28,7 +29,7 @@ public:
 
 private:
     explicit SqliteScoreStore(std::string path);
-    std::string WriteBatch(std::span<const ScorePost> posts);
+    std::string WriteBatch(std::span<const ScorePost> posts, std::vector<PostOutcome>& outcomes);
 
     std::string path_;
     SqliteCheckpointer checkpointer_;

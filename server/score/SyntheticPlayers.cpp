@@ -17,7 +17,10 @@ std::string FillPlayers(ScoreStore& store, int64_t count, uint64_t seed) {
     std::exponential_distribution<double> scores(1.0 / 20000.0);
     std::geometric_distribution<int> countryPick(0.18);
     std::vector<ScorePost> batch;
+    std::vector<PostOutcome> outcomes;
     batch.reserve(kBatch);
+    // Made-up players are not posts of anyone: no limit applies to them.
+    store.SetLimits({0, 0, 120, 0});
     for (int64_t i = 0; i < count; ++i) {
         ScorePost p;
         p.idUser = "fill-" + std::to_string(i);
@@ -37,7 +40,7 @@ std::string FillPlayers(ScoreStore& store, int64_t count, uint64_t seed) {
         p.time = 1'700'000'000 + i;
         batch.push_back(std::move(p));
         if (static_cast<int64_t>(batch.size()) == kBatch || i + 1 == count) {
-            if (std::string error = store.WritePosts(batch); !error.empty()) return error;
+            if (std::string error = store.WritePosts(batch, outcomes); !error.empty()) return error;
             batch.clear();
         }
     }

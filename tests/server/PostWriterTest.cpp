@@ -15,7 +15,9 @@ namespace {
 // batch that holds the device "poison".
 class FlakyStore : public ScoreStore {
 public:
-    std::string WritePosts(std::span<const ScorePost> posts) override {
+    std::string WritePosts(std::span<const ScorePost> posts,
+                           std::vector<PostOutcome>& outcomes) override {
+        outcomes.assign(posts.size(), PostOutcome::Stored);
         {
             std::unique_lock lock(mutex);
             released.wait(lock, [&] { return open; });

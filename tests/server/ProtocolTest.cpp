@@ -1,6 +1,7 @@
 // The wire formats the game and the score server share.
 #include <gtest/gtest.h>
 
+#include "server/protocol/AvatarAddress.h"
 #include "server/protocol/Form.h"
 #include "server/protocol/ListText.h"
 #include "server/protocol/Records.h"
@@ -65,6 +66,32 @@ TEST(RecordsTest, MissionAndChallengeRecords) {
         EXPECT_FALSE(MissionRecord::Parse(bad)) << bad;
     for (const char* bad : {"C;d;RUN;1", "C;d;RUN;1;13", "C;d;RUN;1;1,3,4", "C;d;RUN;1;a,3"})
         EXPECT_FALSE(ChallengeRecord::Parse(bad)) << bad;
+}
+
+TEST(AvatarAddressTest, OnlyTrustedHostsPass) {
+    const std::vector<std::string> hosts = {"pics.example", "127.0.0.1:8470",
+                                            "https://graph.example/v1/"};
+    struct Case {
+        const char* url;
+        bool trusted;
+    } cases[] = {
+        {"https://pics.example/a.png", true},
+        {"HTTP://Pics.Example/a.png", true},
+        {"http://pics.example:80/a.png", true},
+        {"http://127.0.0.1:8470/graph/7/picture?g&width=128", true},
+        {"https://graph.example/7/picture", true},
+        {"http://graph.example/7/picture", false},  // the entry names https only
+        {"http://pics.example:8080/a.png", false},
+        {"http://127.0.0.1:8471/a.png", false},
+        {"http://127.0.0.1/a.png", false},
+        {"http://pics.example@evil.example/a.png", false},
+        {"http://evil.example\\@pics.example/a.png", false},
+        {"http://pics.example.evil.example/", false},
+        {"http://169.254.169.254/latest", false},
+        {"ftp://pics.example/a.png", false},
+        {"Null", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsTrustedAvatar(c.url, hosts), c.trusted) << c.url;
 }
 
 }  // namespace

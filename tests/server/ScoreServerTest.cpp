@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,6 +99,13 @@ TEST_P(ScoreServerTest, RefusesBadInputAndStoresNothing) {
         {"avatar", nullptr},
         {"avatar", ""},
         {"avatar", "ftp://a.example/x"},
+        // Only trusted hosts: a metadata address or a stranger's server would be fetched by
+        // every viewer's game.
+        {"avatar", "http://169.254.169.254/latest"},
+        {"avatar", "https://evil.example/a.png"},
+        {"avatar", "https://cdn.example@evil.example/a.png"},
+        {"avatar", "https://cdn.example.evil.example/a.png"},
+        {"avatar", "https://cdn.example:8443/a.png"},
         {"avatar", "javascript:alert(1)"},
         {"avatar", "https://"},
         {"avatar", "https://a b"},
@@ -183,6 +191,94 @@ TEST_P(ScoreServerTest, NamesCannotForgeListRows) {
     EXPECT_EQ(rows[0].fields.size(), 3u);
     ASSERT_EQ(PostScore("dev-g", ";\n", 1).body, "Done");
     EXPECT_EQ(protocol::ParseList(World()).back().fields[0], "Null");
+}
+
+// Direction overrides and invisible marks would let a name pose as another or reverse the
+// row it sits in; they are dropped, the visible text stays.
+TEST_P(ScoreServerTest, NamesLoseInvisibleAndDirectionCharacters) {
+    struct Case {
+        const char *sent, *stored;
+    } cases[] = {
+        {"\u202E"
+         "evil",
+         "evil"},                                      // right-to-left override
+        {"A\u200B\u200C\u200Db\u2060c\uFEFF", "Abc"},  // zero-width marks
+        {"\u2066x\u2069\u061C\u200E\u200F", "x"},      // isolates and marks
+        {"\u00ADsoft\xC2\x85", "soft"},                // soft hyphen, C1 control
+        {"\u3164\u115F", "Null"},                      // fillers alone: no name left
+        {"Nguy\u1EC5n \u0645\u062D\u0645\u062F \u5F20",
+         "Nguy\u1EC5n \u0645\u062D\u0645\u062F \u5F20"},
+    };
+    int score = 100;
+    for (const Case& c : cases) {
+        ASSERT_EQ(PostScore("dev-name", c.sent, ++score).body, "Done") << c.sent;
+        EXPECT_EQ(protocol::ParseList(World()).at(0).fields.at(0), c.stored) << c.sent;
+    }
+}
+
+// A score server in a child process on the same database, stopped by its PID.
+class ServerProcess {
+public:
+    explicit ServerProcess(const score::ScoreServerConfig& config) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            score::ScoreServer server;
+            int port = server.Start(config).empty() ? server.port() : -1;
+            if (write(fds[1], &port, sizeof port) != sizeof port) _exit(1);
+            for (;;) pause();
+        }
+        pollfd ready{fds[0], POLLIN, 0};
+        if (pid_ > 0 &&
+            (poll(&ready, 1, 10000) != 1 || read(fds[0], &port_, sizeof port_) != sizeof port_))
+            port_ = 0;
+        close(fds[0]);
+        close(fds[1]);
+    }
+    ~ServerProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// The limits live in the database: two server processes on it allow what one does, and one
+// address cannot mint devices without end.
+TEST_P(ScoreServerTest, LimitsHoldAcrossServersAndRotatingDevices) {
+    config.postsPerAddressWindow = 45;
+    config.newPlayersPerAddressDay = 12;
+    server.Stop();  // a child forked beside running server threads could inherit held locks
+    ServerProcess other(config);
+    ASSERT_GT(other.port(), 0);
+    StartServer();
+    httplib::Client otherClient("127.0.0.1", other.port());
+    auto postTo = [&](bool second, const std::string& id) {
+        if (!second) return PostScore(id, "L", 1).status;
+        auto res = otherClient.Post("/PostScoreQV.php", PostForm(id, "L", 1).Encode(),
+                                    "application/x-www-form-urlencoded");
+        return res ? res->status : 0;
+    };
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(postTo(i % 2, "dev-r"), 200) << i;
+    EXPECT_EQ(postTo(false, "dev-r"), 429);
+    EXPECT_EQ(postTo(true, "dev-r"), 429);
+
+    for (int i = 1; i <= 11; ++i) ASSERT_EQ(postTo(i % 2, "new-" + std::to_string(i)), 200) << i;
+    EXPECT_EQ(postTo(false, "new-12"), 429);  // the address's twelfth new player today
+    EXPECT_EQ(postTo(true, "new-13"), 429);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(postTo(i % 2, "new-1"), 200);  // 45 posts now
+    EXPECT_EQ(postTo(false, "new-2"), 429);
+    EXPECT_EQ(postTo(true, "new-3"), 429);
+
+    AdvanceClock(std::chrono::seconds(121));  // the child's clock stays behind
+    EXPECT_EQ(postTo(false, "new-2"), 200);
+    EXPECT_EQ(postTo(false, "new-12"), 429);  // new players are counted by the day
+    EXPECT_EQ(protocol::ParseList(World(100)).size(), 12u);
 }
 
 TEST_P(ScoreServerTest, RateLimitsEachDevice) {

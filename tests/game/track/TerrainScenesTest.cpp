@@ -1,4 +1,5 @@
 // Resume points, scene changes, the backwards bonus build and the score-to-beat panel.
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -299,6 +300,7 @@ TEST_F(Targets, AvatarDownloadShowsTheLowerLeftCornerOfThePicture) {
         return test::LoopbackServer::Reply(200, std::string(png.begin(), png.end()));
     });
     world.AddSystem<HttpSystem>();
+    Modules::SetServerAddresses(server.Url("/"), server.Url("/"));
     track->LoadImage(server.Url("/avatar.png"));
     for (int i = 0; i < 3000 && !avatar->sprite; ++i) {
         world.Step(0.02f);
@@ -310,6 +312,24 @@ TEST_F(Targets, AvatarDownloadShowsTheLowerLeftCornerOfThePicture) {
     const Color32 corner = avatar->sprite->texture->GetPixel(0, 0);
     EXPECT_EQ(corner.r, 250);
     EXPECT_EQ(corner.b, 10);
+}
+
+// A list row names the address; a host the game does not talk to is never fetched.
+TEST_F(Targets, AvatarFromAnUntrustedHostIsNotFetched) {
+    std::atomic<int> asked{0};
+    test::LoopbackServer stranger([&](const test::LoopbackServer::Request&) {
+        ++asked;
+        return test::LoopbackServer::Reply(200, "");
+    });
+    world.AddSystem<HttpSystem>();
+    Modules::SetServerAddresses("http://127.0.0.2:1/", "http://127.0.0.2:1/");
+    track->LoadImage(stranger.Url("/avatar.png"));
+    for (int i = 0; i < 50; ++i) {
+        world.Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(avatar->sprite);
 }
 
 }  // namespace

@@ -1,0 +1,520 @@
+#include "server/score/http/HttpListener.h"
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "server/protocol/Form.h"
+
+namespace qv::score {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using beast::error_code;
+
+namespace {
+
+// Room for a whole head plus what a pipelining client sends behind it.
+constexpr size_t kReadBufferExtra = 8 * 1024;
+constexpr auto kWriteTimeout = std::chrono::seconds(5);
+constexpr auto kStopGrace = std::chrono::seconds(2);
+
+// Each process may keep many thousands of idle clients; the soft limit of 1024 descriptors
+// would refuse them long before our own caps do.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+bool IsToken(beast::string_view value, beast::string_view token) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+        value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    return beast::iequals(value, token);
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+template <class Rep, class Period>
+int64_t ToMs(std::chrono::duration<Rep, Period> d) {
+    return std::max<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count(), 1);
+}
+
+// How often the deadlines of open connections are checked.
+constexpr auto kSweepEvery = std::chrono::milliseconds(100);
+
+}  // namespace
+
+// Open connections per client address, and in all.
+class ConnectionCount {
+public:
+    ConnectionCount(int total, int perClient) : totalMax_(total), perClientMax_(perClient) {}
+
+    bool Enter(const std::string& address) {
+        std::lock_guard lock(mutex_);
+        if (total_ >= totalMax_) return false;
+        int& mine = perClient_[address];
+        if (mine >= perClientMax_) return false;
+        ++mine;
+        ++total_;
+        return true;
+    }
+    void Leave(const std::string& address) {
+        std::lock_guard lock(mutex_);
+        auto it = perClient_.find(address);
+        if (it != perClient_.end() && --it->second <= 0) perClient_.erase(it);
+        if (--total_ == 0) empty_.notify_all();
+    }
+    template <class Rep, class Period>
+    bool WaitEmpty(std::chrono::duration<Rep, Period> limit) {
+        std::unique_lock lock(mutex_);
+        return empty_.wait_for(lock, limit, [&] { return total_ == 0; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable empty_;
+    int total_ = 0;
+    int totalMax_, perClientMax_;
+    std::unordered_map<std::string, int> perClient_;
+};
+
+class Connection;
+
+struct HttpListener::Impl {
+    const HttpRouter* router = nullptr;
+    HttpListenerConfig config;
+    // Destroyed by hand before the rest, since the connections it still holds reach back here.
+    std::unique_ptr<asio::io_context> ioOwned = std::make_unique<asio::io_context>();
+    asio::io_context& io = *ioOwned;
+    std::unique_ptr<asio::thread_pool> handlers;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<asio::steady_timer> acceptRetry, sweep;
+    std::unique_ptr<ConnectionCount> count;
+    std::vector<std::thread> threads;
+    std::atomic<bool> stopping{false};
+    std::mutex openMutex;
+    std::unordered_set<Connection*> open;
+    int port = 0;
+
+    void Accept();
+    void Sweep();
+    void Turn(tcp::socket socket, const std::string& why);
+};
+
+// One client connection: read a request, let a handler answer it, write the answer, and
+// again. One step at a time, so pipelined requests are answered in the order they came.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(HttpListener::Impl& owner, tcp::socket socket, std::string address)
+        : owner_(owner),
+          socket_(std::move(socket)),
+          address_(std::move(address)),
+          buffer_(owner.config.headMax + kReadBufferExtra) {}
+
+    ~Connection() {
+        {
+            std::lock_guard lock(owner_.openMutex);
+            owner_.open.erase(this);
+        }
+        owner_.count->Leave(address_);
+    }
+
+    void Start() {
+        {
+            std::lock_guard lock(owner_.openMutex);
+            owner_.open.insert(this);
+        }
+        asio::dispatch(socket_.get_executor(),
+                       [self = shared_from_this()] { self->AwaitRequest(); });
+    }
+
+    // From any thread: ends the connection once its current answer is out.
+    void Close() {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            self->closing_ = true;
+            if (!self->busy_) self->socket_.close();
+        });
+    }
+
+    bool Late(int64_t nowMs) const {
+        int64_t deadline = deadline_.load(std::memory_order_relaxed);
+        return deadline != 0 && nowMs >= deadline;
+    }
+    // From the sweep: ends a connection whose step has run out of time.
+    void Expire() {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            error_code ignored;
+            self->socket_.close(ignored);
+        });
+    }
+
+private:
+    template <class Rep, class Period>
+    void ExpireAfter(std::chrono::duration<Rep, Period> limit) {
+        deadline_.store(limit.count() > 0 ? NowMs() + ToMs(limit) : 0, std::memory_order_relaxed);
+    }
+
+    // Idle until the first byte of the next request, then the head and the body each have
+    // their own time.
+    void AwaitRequest() {
+        if (closing_ || owner_.stopping) return Shut();
+        busy_ = false;
+        if (buffer_.size() > 0) return ReadHead();
+        ExpireAfter(owner_.config.idleTimeout);
+        socket_.async_read_some(buffer_.prepare(1024),
+                                [self = shared_from_this()](error_code ec, size_t n) {
+                                    if (ec) return self->Shut();
+                                    self->buffer_.commit(n);
+                                    self->ReadHead();
+                                });
+    }
+
+    void ReadHead() {
+        busy_ = true;
+        parser_.emplace();
+        parser_->header_limit(static_cast<uint32_t>(owner_.config.headMax));
+        parser_->body_limit(owner_.router->LargestBodyMax());
+        ExpireAfter(owner_.config.headTimeout);
+        http::async_read_header(
+            socket_, buffer_, *parser_,
+            [self = shared_from_this()](error_code ec, size_t) { self->HeadRead(ec); });
+    }
+
+    void HeadRead(error_code ec) {
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return Fail(431, "the request head is larger than " +
+                                 std::to_string(owner_.config.headMax / 1024) + " KiB");
+        if (ec == http::error::body_limit) return Fail(413, "the request body is too large");
+        if (ec == asio::error::eof || ec == asio::error::connection_reset ||
+            ec == asio::error::operation_aborted)
+            return Shut();
+        if (ec) return Fail(400, "bad request");
+        auto& head = parser_->get();
+        if (std::distance(head.begin(), head.end()) > owner_.config.headersMax)
+            return Fail(431, "more than " + std::to_string(owner_.config.headersMax) + " headers");
+        // Two lengths, or a length beside chunks, are the shapes request smuggling uses.
+        if (head.count(http::field::content_length) > 1 ||
+            head[http::field::content_length].find(',') != beast::string_view::npos ||
+            (head.count(http::field::content_length) && head.count(http::field::transfer_encoding)))
+            return Fail(400, "conflicting body lengths");
+        if (head.count(http::field::transfer_encoding)) {
+            if (head.count(http::field::transfer_encoding) > 1 ||
+                !IsToken(head[http::field::transfer_encoding], "chunked"))
+                return Fail(415, "only the chunked transfer coding is accepted");
+        }
+        for (auto& field : head)
+            if (field.name() == http::field::content_encoding &&
+                !IsToken(field.value(), "identity"))
+                return Fail(415, "compressed bodies are not accepted");
+        if (head.version() != 11 && head.version() != 10) return Fail(505, "HTTP/1.x only");
+
+        path_ = std::string(head.target().substr(0, head.target().find('?')));
+        size_t cap = owner_.router->BodyMax(std::string(head.method_string()), DecodedPath());
+        if (auto length = parser_->content_length(); length && *length > cap)
+            return Fail(413,
+                        "the request body is larger than " + std::to_string(cap / 1024) + " KiB");
+        parser_->body_limit(cap);
+        if (parser_->is_done()) return Handle();
+        if (IsToken(head[http::field::expect], "100-continue")) {
+            // The client waits for this before it sends the body.
+            auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
+                                                                         head.version());
+            ExpireAfter(kWriteTimeout);
+            return http::async_write(socket_, *go,
+                                     [self = shared_from_this(), go](error_code ec, size_t) {
+                                         if (ec) return self->Shut();
+                                         self->ReadBody();
+                                     });
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        ExpireAfter(owner_.config.bodyTimeout);
+        http::async_read(socket_, buffer_, *parser_,
+                         [self = shared_from_this()](error_code ec, size_t) {
+                             if (ec == http::error::body_limit)
+                                 return self->Fail(413, "the request body is too large");
+                             if (ec == asio::error::operation_aborted) return self->Shut();
+                             if (ec) return self->Fail(400, "bad request body");
+                             self->Handle();
+                         });
+    }
+
+    std::string DecodedPath() const {
+        auto decoded = protocol::UrlDecode(path_);
+        // '+' is a space only in forms; in a path it stands for itself.
+        if (!decoded || path_.find('+') != std::string::npos) return path_;
+        return *decoded;
+    }
+
+    // The handler may block (a post waits for its commit), so it runs off the I/O threads.
+    void Handle() {
+        ExpireAfter(std::chrono::milliseconds(0));
+        auto request = std::make_shared<HttpRequest>();
+        auto& head = parser_->get();
+        request->method = std::string(head.method_string());
+        request->target = std::string(head.target());
+        request->path = DecodedPath();
+        size_t q = request->target.find('?');
+        if (q != std::string::npos) request->query = request->target.substr(q + 1);
+        for (auto& field : head)
+            request->headers.emplace_back(std::string(field.name_string()),
+                                          std::string(field.value()));
+        request->body = std::move(head.body());
+        request->clientAddress = address_;
+        keepAlive_ = head.keep_alive();
+        version_ = head.version();
+        head_ = head.method() == http::verb::head;
+        parser_.reset();
+        if (owner_.router->RunOf(request->method, request->path) == HttpRun::Inline)
+            return Write(Run(owner_.router, *request));
+        asio::post(*owner_.handlers, [self = shared_from_this(), request] {
+            auto response = std::make_shared<HttpResponse>(Run(self->owner_.router, *request));
+            asio::post(self->socket_.get_executor(),
+                       [self, response] { self->Write(std::move(*response)); });
+        });
+    }
+
+    static HttpResponse Run(const HttpRouter* router, HttpRequest& request) {
+        HttpResponse response;
+        try {
+            router->Handle(request, response);
+        } catch (const std::exception&) {
+            response = {};
+            Refuse(response, 500, "internal error");
+        }
+        return response;
+    }
+
+    void Fail(int status, const std::string& why) {
+        HttpResponse response;
+        Refuse(response, status, why);
+        keepAlive_ = false;
+        version_ = parser_ ? parser_->get().version() : 11;
+        if (version_ != 10) version_ = 11;
+        head_ = false;
+        parser_.reset();
+        Write(std::move(response));
+    }
+
+    // The answer is laid out by hand into a buffer the connection keeps, so a keep-alive
+    // client costs no allocation per answer once the buffer has grown.
+    void Write(HttpResponse response) {
+        if (closing_ || owner_.stopping) keepAlive_ = false;
+        std::string& out = out_;
+        out.clear();
+        out += version_ == 10 ? "HTTP/1.0 " : "HTTP/1.1 ";
+        out += std::to_string(response.status);
+        out += ' ';
+        beast::string_view reason =
+            http::obsolete_reason(static_cast<http::status>(response.status));
+        out.append(reason.data(), reason.size());
+        AppendField(out, "Content-Type", response.contentType);
+        AppendField(out, "X-Content-Type-Options", "nosniff");
+        for (const auto& [name, value] : response.headers) AppendField(out, name, value);
+        AppendField(out, "Content-Length", std::to_string(response.body.size()));
+        if (!keepAlive_ && version_ != 10) AppendField(out, "Connection", "close");
+        if (keepAlive_ && version_ == 10) AppendField(out, "Connection", "keep-alive");
+        out += "\r\n\r\n";
+        if (!head_) out += response.body;
+        ExpireAfter(kWriteTimeout);
+        asio::async_write(socket_, asio::buffer(out_),
+                          [self = shared_from_this()](error_code ec, size_t) {
+                              if (ec || !self->keepAlive_) return self->Shut();
+                              self->AwaitRequest();
+                          });
+    }
+
+    // A value with a line break would end the head early; handlers' values are cut there.
+    static void AppendField(std::string& out, std::string_view name, std::string_view value) {
+        out += "\r\n";
+        out += name;
+        out += ": ";
+        out += value.substr(0, value.find_first_of("\r\n"));
+    }
+
+    void Shut() {
+        busy_ = false;
+        error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        socket_.close(ignored);
+    }
+
+    HttpListener::Impl& owner_;
+    tcp::socket socket_;
+    // Milliseconds on the steady clock when the step in progress must be done; 0 for none.
+    // The listener's sweep closes connections past it, so no step arms a timer of its own.
+    std::atomic<int64_t> deadline_{0};
+    std::string address_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::string path_;
+    std::string out_;
+    unsigned version_ = 11;
+    bool keepAlive_ = false, head_ = false, busy_ = false, closing_ = false;
+};
+
+void HttpListener::Impl::Turn(tcp::socket socket, const std::string& why) {
+    // A short answer, written without waiting on the client; it goes or it does not.
+    std::string text =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; "
+        "charset=utf-8\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: " +
+        std::to_string(7 + why.size()) + "\r\n\r\nError: " + why;
+    error_code ec;
+    socket.non_blocking(true, ec);
+    socket.write_some(asio::buffer(text), ec);
+    socket.shutdown(tcp::socket::shutdown_send, ec);
+    socket.close(ec);
+}
+
+void HttpListener::Impl::Accept() {
+    acceptor->async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
+        if (stopping || !acceptor->is_open()) return;
+        if (ec) {
+            // Out of descriptors: wait a little instead of spinning on the same error.
+            acceptRetry->expires_after(std::chrono::milliseconds(50));
+            acceptRetry->async_wait([this](error_code) {
+                if (!stopping) Accept();
+            });
+            return;
+        }
+        error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        auto endpoint = socket.remote_endpoint(ignored);
+        std::string address = endpoint.address().to_string();
+        if (count->Enter(address))
+            std::make_shared<Connection>(*this, std::move(socket), std::move(address))->Start();
+        else
+            Turn(std::move(socket), "too many connections, try again later");
+        Accept();
+    });
+}
+
+void HttpListener::Impl::Sweep() {
+    sweep->expires_after(kSweepEvery);
+    sweep->async_wait([this](error_code ec) {
+        if (ec || stopping) return;
+        const int64_t now = NowMs();
+        std::vector<std::shared_ptr<Connection>> late;
+        {
+            std::lock_guard lock(openMutex);
+            for (Connection* c : open)
+                if (c->Late(now))
+                    if (auto alive = c->weak_from_this().lock()) late.push_back(std::move(alive));
+        }
+        for (auto& c : late) c->Expire();
+        late.clear();
+        Sweep();
+    });
+}
+
+HttpListener::HttpListener() = default;
+
+HttpListener::~HttpListener() {
+    Stop();
+}
+
+std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConfig& config) {
+    if (impl_) return "already listening";
+    RaiseDescriptorLimit();
+    auto impl = std::make_unique<Impl>();
+    Impl& s = *impl;
+    s.router = &router;
+    s.config = config;
+    s.count =
+        std::make_unique<ConnectionCount>(config.connectionsMax, config.connectionsPerClientMax);
+
+    std::string host = config.host;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    auto fail = [&](const std::string& why) {
+        return "cannot listen on " + config.host + ":" + std::to_string(config.port) + ": " + why;
+    };
+    error_code ec;
+    auto address = asio::ip::make_address(host, ec);
+    if (ec) {
+        tcp::resolver resolver(s.io);
+        auto found = resolver.resolve(host, "", ec);
+        if (ec || found.empty()) return fail("address not available");
+        address = found.begin()->endpoint().address();
+    }
+    s.acceptor = std::make_unique<tcp::acceptor>(s.io);
+    tcp::endpoint endpoint(address, static_cast<unsigned short>(config.port));
+    s.acceptor->open(endpoint.protocol(), ec);
+    if (!ec) s.acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) s.acceptor->bind(endpoint, ec);
+    if (!ec) s.acceptor->listen(4096, ec);
+    if (ec) return fail(ec.message());
+    s.port = s.acceptor->local_endpoint().port();
+    s.acceptRetry = std::make_unique<asio::steady_timer>(s.io);
+    s.sweep = std::make_unique<asio::steady_timer>(s.io);
+
+    s.handlers = std::make_unique<asio::thread_pool>(std::max(config.threads, 1));
+    s.Accept();
+    s.Sweep();
+    int ioThreads = std::max(config.ioThreads, 1);
+    for (int i = 0; i < ioThreads; ++i) s.threads.emplace_back([&s] { s.io.run(); });
+    impl_ = std::move(impl);
+    return {};
+}
+
+void HttpListener::Stop() {
+    if (!impl_) return;
+    Impl& s = *impl_;
+    s.stopping = true;
+    asio::post(s.io, [&s] {
+        error_code ignored;
+        s.acceptor->close(ignored);
+        s.acceptRetry->cancel();
+        s.sweep->cancel();
+    });
+    std::vector<std::shared_ptr<Connection>> open;
+    {
+        std::lock_guard lock(s.openMutex);
+        for (Connection* c : s.open)
+            if (auto alive = c->weak_from_this().lock()) open.push_back(std::move(alive));
+    }
+    for (auto& c : open) c->Close();
+    open.clear();
+    // Answers already being made still go out; the grace bounds a client that never reads.
+    s.count->WaitEmpty(kStopGrace);
+    s.io.stop();
+    for (auto& t : s.threads) t.join();
+    s.handlers->join();
+    s.acceptRetry.reset();
+    s.sweep.reset();
+    s.acceptor.reset();
+    s.ioOwned.reset();
+    impl_.reset();
+}
+
+int HttpListener::port() const {
+    return impl_ ? impl_->port : 0;
+}
+
+}  // namespace qv::score

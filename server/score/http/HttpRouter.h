@@ -1,0 +1,55 @@
+#pragma once
+// Handlers registered by method and path, each with its own body cap. Transports ask the
+// router for the cap before reading a body and hand it the whole request afterwards.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/score/http/HttpMessage.h"
+
+namespace qv::score {
+
+using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
+
+inline constexpr size_t kDefaultBodyMax = 8 * 1024;
+
+// Where a handler runs: on the worker threads, where it may wait (a post waits for its
+// commit), or at once on the connection's own thread, for quick answers that never wait.
+enum class HttpRun { OnWorkers, Inline };
+
+class HttpRouter {
+public:
+    // `path` starts with '/'; a path ending in "/*" serves everything under it. Handlers run
+    // on transport threads, several at once.
+    void Add(std::string method, std::string path, HttpHandler handler,
+             size_t bodyMax = kDefaultBodyMax, HttpRun run = HttpRun::OnWorkers);
+
+    // The largest body the route of (method, path) takes; the default cap when none matches.
+    size_t BodyMax(std::string_view method, std::string_view path) const;
+    size_t LargestBodyMax() const;
+    HttpRun RunOf(std::string_view method, std::string_view path) const;
+
+    // Fills the query and form fields and runs the matching handler. Unknown paths get 404,
+    // known paths with another method 405, a body past the route's cap 413.
+    void Handle(HttpRequest& request, HttpResponse& response) const;
+
+private:
+    struct Route {
+        std::string method, path;
+        bool prefix = false;
+        HttpHandler handler;
+        size_t bodyMax = kDefaultBodyMax;
+        HttpRun run = HttpRun::OnWorkers;
+    };
+    static bool Matches(const Route& route, std::string_view path);
+    const Route* Find(std::string_view method, std::string_view path) const;
+
+    std::vector<Route> routes_;
+};
+
+// "Error: <why>" with `status`, the form every refusal of the score server takes.
+void Refuse(HttpResponse& response, int status, const std::string& why);
+
+}  // namespace qv::score
