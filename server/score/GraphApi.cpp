@@ -151,6 +151,8 @@ GraphAnswer GraphApi::Login(const GraphRequest& r) {
             return Json({{"access_token", r.token}, {"id", known->id}});
         }
     }
+    if (!newAccounts_.Allow(r.clientAddress, std::chrono::system_clock::now()))
+        return Error(429, "too many new accounts from this address, try again later");
     std::string error;
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         SocialAccount account{NewAccountId(), name, NewFriendCode(), std::nullopt};

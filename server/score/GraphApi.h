@@ -8,6 +8,7 @@
 
 #include "server/protocol/Form.h"
 #include "server/score/GraphStore.h"
+#include "server/score/RateLimiter.h"
 
 namespace qv::score {
 
@@ -18,6 +19,7 @@ struct GraphRequest {
     protocol::Form form;  // a POST's URL-encoded body
     std::string body;     // a POST's body of any other type (the log-in's picture)
     std::string token;    // from "Authorization: Bearer ..."; empty when none came
+    std::string clientAddress;
 };
 
 struct GraphAnswer {
@@ -36,6 +38,9 @@ public:
     static constexpr size_t kLoginBodyMax = 256 * 1024;  // the picture
     static constexpr int kFriendScoresMax = 30;
     static constexpr size_t kRecipientsMax = 100;
+    // New accounts per client address and hour: enough for a family behind one router, too
+    // few to fill the database with made-up players.
+    static constexpr int kNewAccountsPerAddressHour = 20;
 
     // The port is known only once the server listens, so this may come after the first request.
     void SetPublicBase(std::string base) {
@@ -69,6 +74,7 @@ private:
     }
 
     GraphStore& store_;
+    RateLimiter newAccounts_{kNewAccountsPerAddressHour, std::chrono::hours(1)};
     mutable std::mutex baseMutex_;
     std::string publicBase_;
 };

@@ -23,6 +23,7 @@ void Send(HttpResponse& res, const GraphAnswer& a) {
 GraphRequest Parse(const HttpRequest& req) {
     GraphRequest r;
     r.method = req.method;
+    r.clientAddress = req.clientAddress;
     r.path = req.path.substr(std::string(GraphApi::kGraphPrefix).size());
     // Our own decoding, so "+" reads as a space as in forms.
     if (auto query = protocol::Form::Decode(req.query)) r.query = std::move(*query);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ScoreServerFixture.h"
+#include "server/score/GraphApi.h"
 
 namespace qv::test {
 namespace {
@@ -103,6 +104,14 @@ TEST_P(GraphTest, LoginIssuesATokenAndTheSameDeviceKeepsItsAccount) {
                                       static_cast<int>(picture.body.size()), &w, &h, &n));
     EXPECT_EQ(w, 128);
     EXPECT_EQ(h, 128);
+}
+
+TEST_P(GraphTest, NewAccountsFromOneAddressAreLimitedButLogInsAgainAreNot) {
+    Account first = Login("Ann");
+    for (int i = 1; i < score::GraphApi::kNewAccountsPerAddressHour; ++i)
+        ASSERT_EQ(SendLogin("P" + std::to_string(i), SolidPng(8, 8)).status, 200);
+    EXPECT_EQ(SendLogin("One too many", SolidPng(8, 8)).status, 429);
+    EXPECT_EQ(SendLogin("Ann", SolidPng(8, 8), first.token).status, 200);
 }
 
 TEST_P(GraphTest, LoginRefusesBadNamesAndPictures) {
