@@ -33,8 +33,9 @@ std::string RaceSetup::Start(const Options& opt, const std::string& dataDir) {
     if (!RoomClientLink::SplitAddress(address_, host, port)) return "bad room server address " + address_;
     RoomLink::SetShared(std::make_shared<RoomClientLink>(host, port));
     botDir_ = dataDir + "/race-bot";
-    // A bot racer does not start bots of its own.
-    if (!opt.bot) RaceBot::SetLauncher([this] { return LaunchBot(); });
+    // The bot's own hidden process starts none; nor does a headless game, which has no
+    // display to lend it.
+    if (!opt.hidden && !opt.headless) RaceBot::SetLauncher([this] { return LaunchBot(); });
     return {};
 }
 

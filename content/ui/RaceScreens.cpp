@@ -148,7 +148,7 @@ void BuildResultScene(MainPageBuild& b) {
     parent->transform().SetLocalEulerAngles({-10, 180, 0});
     GameObject* back = w.CreateObject("Background", &parent->transform());
     // The parent faces the camera, so its back is away from it.
-    back->transform().SetLocalPosition({0, 1.5f, -6});
+    back->transform().SetLocalPosition({0, 1.5f, -3});
     auto* draw = back->AddComponent<MeshRenderer>();
     draw->mesh = std::make_shared<Mesh>(MeshShapes::Quad(30, 30));
     auto material = std::make_shared<Material>(ShaderKind::Sprite);
