@@ -33,9 +33,15 @@ void MessageFindOpponent::Listen(bool on) {
     if (listeningTo_) listeningTo_->AddListener(this);
 }
 
-void MessageFindOpponent::OnEnable() { Listen(true); }
-void MessageFindOpponent::OnDisable() { Listen(false); }
-void MessageFindOpponent::OnDestroy() { Listen(false); }
+void MessageFindOpponent::OnEnable() {
+    Listen(true);
+}
+void MessageFindOpponent::OnDisable() {
+    Listen(false);
+}
+void MessageFindOpponent::OnDestroy() {
+    Listen(false);
+}
 
 void MessageFindOpponent::CallStart() {
     Listen(true);

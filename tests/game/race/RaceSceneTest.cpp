@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/render/Sprite.h"
-#include "engine/ui/Graphic.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
 #include "game/race/NetworkMagnager.h"
 #include "game/race/RaceBot.h"
 #include "game/race/RaceTally.h"
