@@ -94,6 +94,7 @@ void BuildFindBox(MainPageBuild& b) {
     Button* rooms = LabelButton(w, "ButtonRooms", d.card, {0, -180}, {200, 52}, c.blue,
                                 find->textButtonRooms, 22);
     OnClick(rooms, find, &MessageFindOpponent::ButtonRooms);
+    find->buttonRooms = rooms->gameObject();
     b.page.findOpponentsBox = d.root;
 }
 

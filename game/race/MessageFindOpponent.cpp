@@ -60,6 +60,7 @@ void MessageFindOpponent::CallStart() {
     timeWaited = 0;
     botStarted = false;
     page::SetShown(buttonRaceBot.get(), false);
+    page::SetShown(buttonRooms.get(), true);
     const int lang = Modules::indexLanguage;
     LabelFonts::SetFontA(textTitle.get(), AllLanguages::menuFindOpponents[lang]);
     LabelFonts::SetFontB(textWaiting.get(), AllLanguages::raceWaiting[lang]);
@@ -76,7 +77,9 @@ void MessageFindOpponent::CheckRooms() {
             if (GameObject* room = Modules::networkManager.get())
                 if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->SyncAvatar();
             page::SetShown(iconLoading.get(), false);
+            // Matched: the way to another room closes with the countdown.
             page::SetShown(buttonRaceBot.get(), false);
+            page::SetShown(buttonRooms.get(), false);
             ShowCount();
             Invoke("RunCountTime", 1.0f);
             return;

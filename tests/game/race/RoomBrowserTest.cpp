@@ -42,7 +42,8 @@ protected:
         for (int i = 0; i < list.childCount(); ++i) {
             GameObject* row = list.GetChild(i)->gameObject();
             if (row->activeSelf() && !row->isDestroyed())
-                names.push_back(row->transform().Find("Name")->gameObject()->GetComponent<Text>()->text);
+                names.push_back(
+                    row->transform().Find("Name")->gameObject()->GetComponent<Text>()->text);
         }
         return names;
     }
