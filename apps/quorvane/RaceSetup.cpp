@@ -30,11 +30,13 @@ std::string RaceSetup::Start(const Options& opt, const std::string& dataDir) {
     }
     std::string host;
     int port = 0;
-    if (!RoomClientLink::SplitAddress(address_, host, port)) return "bad room server address " + address_;
+    if (!RoomClientLink::SplitAddress(address_, host, port))
+        return "bad room server address " + address_;
     RoomLink::SetShared(std::make_shared<RoomClientLink>(host, port));
     botDir_ = dataDir + "/race-bot";
-    // A bot racer does not start bots of its own.
-    if (!opt.bot) RaceBot::SetLauncher([this] { return LaunchBot(); });
+    // The bot's own hidden process starts none; nor does a headless game, which has no
+    // display to lend it.
+    if (!opt.hidden && !opt.headless) RaceBot::SetLauncher([this] { return LaunchBot(); });
     return {};
 }
 
@@ -42,7 +44,7 @@ bool RaceSetup::LaunchBot() {
     if (bot_ > 0 && waitpid(bot_, nullptr, WNOHANG) == 0) return true;  // still racing
     mkdir(botDir_.c_str(), 0700);
     const std::string log = botDir_ + "/bot.log";
-    std::vector<std::string> args{"quorvane", "--bot",  "--race",     "--hidden", "--size",
+    std::vector<std::string> args{"quorvane", "--bot",   "--race", "--hidden",   "--size",
                                   "270x450",  "--rooms", address_, "--data-dir", botDir_};
     const pid_t pid = fork();
     if (pid < 0) return false;

@@ -3,8 +3,8 @@
 // own on a free loopback port, as for the score server), the game's link to it,
 // and the opponent of our own that the find box offers to a player alone: a
 // second game process that renders in a hidden window and races.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 #include "server/rooms/RoomServer.h"
 

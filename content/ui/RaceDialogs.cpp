@@ -51,7 +51,8 @@ UIImage* AddAvatar(World& w, const std::string& name, Transform* parent, Vector2
                    const std::shared_ptr<Sprite>& avatarNull) {
     AddImage(w, name + "Back", parent, at, {size, size}, board::Disc(), Color::white());
     UIImage* avatar = AddImage(w, name, parent, at, {size - 6, size - 6}, avatarNull);
-    AddImage(w, name + "Rim", parent, at, {size + 4, size + 4}, board::Ring(), mainui::Colors().gold);
+    AddImage(w, name + "Rim", parent, at, {size + 4, size + 4}, board::Ring(),
+             mainui::Colors().gold);
     return avatar;
 }
 
@@ -71,10 +72,12 @@ void BuildFindBox(MainPageBuild& b) {
     Text* vs = AddText(w, "TextVS", d.card, {0, 84}, {80, 60}, "VS", board::Style(40, c.gold));
     board::Outline(vs, 2.5f);
 
-    UIImage* spinner = AddImage(w, "IconLoading", d.card, {110, 84}, {140, 140}, board::Ring(), c.gold);
+    UIImage* spinner =
+        AddImage(w, "IconLoading", d.card, {110, 84}, {140, 140}, board::Ring(), c.gold);
     spinner->gameObject()->AddComponent<SpinGraphic>()->degreesPerSecond = -200;
     find->iconLoading = spinner->gameObject();
-    Text* number = AddText(w, "NumLoading", d.card, {0, -40}, {160, 110}, "3", board::Style(96, c.gold));
+    Text* number =
+        AddText(w, "NumLoading", d.card, {0, -40}, {160, 110}, "3", board::Style(96, c.gold));
     board::Outline(number, 4);
     find->numLoading = number->gameObject();
     Text* waiting = AddText(w, "TextWaiting", d.card, {0, -40}, {380, 40}, "",
@@ -91,6 +94,7 @@ void BuildFindBox(MainPageBuild& b) {
     Button* rooms = LabelButton(w, "ButtonRooms", d.card, {0, -180}, {200, 52}, c.blue,
                                 find->textButtonRooms, 22);
     OnClick(rooms, find, &MessageFindOpponent::ButtonRooms);
+    find->buttonRooms = rooms->gameObject();
     b.page.findOpponentsBox = d.root;
 }
 
@@ -122,8 +126,9 @@ InputField* AddInput(World& w, const std::string& name, Transform* parent, Vecto
     Text* text = AddText(w, "Text", T(back), {0, 0}, {220, 42}, "",
                          board::Style(22, c.ink, true, TextAnchor::MiddleLeft));
     text->wrap = false;
-    Text* placeholder = AddText(w, "Placeholder", T(back), {0, 0}, {220, 42}, "",
-                                board::Style(20, {0.45f, 0.47f, 0.6f, 1}, false, TextAnchor::MiddleLeft));
+    Text* placeholder =
+        AddText(w, "Placeholder", T(back), {0, 0}, {220, 42}, "",
+                board::Style(20, {0.45f, 0.47f, 0.6f, 1}, false, TextAnchor::MiddleLeft));
     input->textComponent = text;
     input->placeholder = placeholder;
     placeholderLabel = placeholder;
@@ -142,15 +147,17 @@ void BuildNetworkBox(MainPageBuild& b) {
             net, &MessageNetwork::ButtonCloseBox);
     OnClick(LabelButton(w, "TabRooms", d.card, {-100, 264}, {180, 48}, c.purple, net->textTabRooms),
             net, &MessageNetwork::ButtonNetwork);
-    OnClick(LabelButton(w, "TabRanking", d.card, {100, 264}, {180, 48}, c.orange,
-                        net->textTabRanking),
-            net, &MessageNetwork::ButtonRanking);
+    OnClick(
+        LabelButton(w, "TabRanking", d.card, {100, 264}, {180, 48}, c.orange, net->textTabRanking),
+        net, &MessageNetwork::ButtonRanking);
 
     // Rooms: the two names, make or join, and the list of open rooms.
     RectTransform* rooms = CreateUIStretch(w, "PanelNetwork", d.card);
     net->panelNetwork = rooms->gameObject();
-    net->inputNamePlay = AddInput(w, "InputNamePlay", T(rooms), {-72, 196}, net->textPlaceholderPlay);
-    net->inputNameRoom = AddInput(w, "InputNameRoom", T(rooms), {-72, 136}, net->textPlaceholderRoom);
+    net->inputNamePlay =
+        AddInput(w, "InputNamePlay", T(rooms), {-72, 196}, net->textPlaceholderPlay);
+    net->inputNameRoom =
+        AddInput(w, "InputNameRoom", T(rooms), {-72, 136}, net->textPlaceholderRoom);
     OnClick(LabelButton(w, "ButtonJoinRandom", T(rooms), {140, 196}, {136, 50}, c.teal,
                         net->textButRandom),
             net, &MessageNetwork::ButtonJoinRandom);
@@ -180,7 +187,8 @@ void BuildNetworkBox(MainPageBuild& b) {
     RectTransform* board = CreateUIRect(w, "ContentFullB", T(ranking), {0, -30}, {436, 540});
     net->contentFullB = board->gameObject();
     net->loadingTextB = BuildLoadingPanel(w, T(ranking), loadingLabel);
-    net->listTempMultiPlayer = BuildBoardTemplate(w, "ListTopMultiplayerRooms", b.ctx.icons.avatarNull);
+    net->listTempMultiPlayer =
+        BuildBoardTemplate(w, "ListTopMultiplayerRooms", b.ctx.icons.avatarNull);
     net->pointListMultiPlayer = {0, 0, 0};
     ranking->gameObject()->SetActive(false);
 
@@ -208,12 +216,14 @@ void BuildRoomBox(MainPageBuild& b) {
                                    icons::Close()),
             room, &MessageRoom::ButtonClose);
     AddAvatar(w, "Avatar", d.card, {0, 70}, 110, b.ctx.icons.avatarNull);
-    Text* name = AddText(w, "NameCompetitor", d.card, {0, -20}, {360, 50}, "", board::Style(30, c.cream));
+    Text* name =
+        AddText(w, "NameCompetitor", d.card, {0, -20}, {360, 50}, "", board::Style(30, c.cream));
     name->bestFit = true;
     name->minSize = 12;
     board::Outline(name, 2);
     room->nameCompetitor = name;
-    Button* kick = LabelButton(w, "ButKick", d.card, {-90, -120}, {160, 60}, c.red, room->textButKick);
+    Button* kick =
+        LabelButton(w, "ButKick", d.card, {-90, -120}, {160, 60}, c.red, room->textButKick);
     AddStatusLook(kick);
     OnClick(kick, room, &MessageRoom::ButtonKick);
     room->butKick = kick->gameObject();

@@ -37,8 +37,11 @@ AnimatorControllerRef RacePanelController() {
         auto result = [](const char* name) {
             AnimationClip clip(name, WrapMode::Once);
             clip.Track("TextMessage")
-                .Scale({{0, {0, 0, 1}}, {0.25f, {1.5f, 1.5f, 1}}, {0.45f, {1.2f, 1.2f, 1}},
-                        {1.6f, {1.3f, 1.3f, 1}}, {2.0f, {1.2f, 1.2f, 1}}},
+                .Scale({{0, {0, 0, 1}},
+                        {0.25f, {1.5f, 1.5f, 1}},
+                        {0.45f, {1.2f, 1.2f, 1}},
+                        {1.6f, {1.3f, 1.3f, 1}},
+                        {2.0f, {1.2f, 1.2f, 1}}},
                        Interp::Smooth);
             clip.SetLength(2.0f);
             return clip.Share();
@@ -78,11 +81,12 @@ Transform* T(Component* c) {
 RunEffectViewEnemy* BuildRacePanel(MainPageBuild& b, Transform* play, Ref<UIImage>& live) {
     World& w = b.w;
     const mainui::Palette& c = mainui::Colors();
-    UIImage* panel = AddImage(w, "PanelViewEnemy", play, {-160, 170}, {148, 236},
-                              board::Panel(), c.glass);
+    UIImage* panel =
+        AddImage(w, "PanelViewEnemy", play, {-160, 170}, {148, 236}, board::Panel(), c.glass);
     auto* effect = panel->gameObject()->AddComponent<RunEffectViewEnemy>();
     AddImage(w, "AvatarBack", T(panel), {-44, 92}, {44, 44}, board::Disc(), Color::white());
-    effect->avatarEnemy = AddImage(w, "Avatar", T(panel), {-44, 92}, {40, 40}, b.ctx.icons.avatarNull);
+    effect->avatarEnemy =
+        AddImage(w, "Avatar", T(panel), {-44, 92}, {40, 40}, b.ctx.icons.avatarNull);
     AddImage(w, "AvatarRim", T(panel), {-44, 92}, {46, 46}, board::Ring(), c.gold);
     Text* rival = AddText(w, "TextRival", T(panel), {22, 92}, {84, 30}, "",
                           board::Style(18, c.cream, true, TextAnchor::MiddleLeft));
@@ -98,14 +102,15 @@ RunEffectViewEnemy* BuildRacePanel(MainPageBuild& b, Transform* play, Ref<UIImag
         ->AddComponent<SpinGraphic>()
         ->degreesPerSecond = -200;
     effect->imageLoading = waiting->gameObject();
-    UIImage* picture = AddImage(w, "ImageShowLive", T(panel), {0, -20}, kLiveSize, nullptr,
-                                {1, 1, 1, 0});
+    UIImage* picture =
+        AddImage(w, "ImageShowLive", T(panel), {0, -20}, kLiveSize, nullptr, {1, 1, 1, 0});
     effect->imageCheck = picture;
     live = picture;
-    AddImage(w, "LiveRim", T(panel), {0, -20}, kLiveSize + Vector2{4, 4}, board::PanelEdge(), c.gold);
+    AddImage(w, "LiveRim", T(panel), {0, -20}, kLiveSize + Vector2{4, 4}, board::PanelEdge(),
+             c.gold);
 
-    Text* result = AddText(w, "TextMessage", T(panel), {0, -20}, {150, 130}, "",
-                           board::Style(40, c.green));
+    Text* result =
+        AddText(w, "TextMessage", T(panel), {0, -20}, {150, 130}, "", board::Style(40, c.green));
     board::Outline(result, 3);
     effect->textMessage = result;
     effect->colorWin = c.green;
@@ -148,7 +153,7 @@ void BuildResultScene(MainPageBuild& b) {
     parent->transform().SetLocalEulerAngles({-10, 180, 0});
     GameObject* back = w.CreateObject("Background", &parent->transform());
     // The parent faces the camera, so its back is away from it.
-    back->transform().SetLocalPosition({0, 1.5f, -6});
+    back->transform().SetLocalPosition({0, 1.5f, -3});
     auto* draw = back->AddComponent<MeshRenderer>();
     draw->mesh = std::make_shared<Mesh>(MeshShapes::Quad(30, 30));
     auto material = std::make_shared<Material>(ShaderKind::Sprite);
@@ -167,7 +172,8 @@ void BuildResultBox(MainPageBuild& b) {
     const mainui::Palette& c = mainui::Colors();
     RectTransform* root = CreateUIStretch(w, "ResultOnlineBox", b.dialogs);
     auto* result = root->gameObject()->AddComponent<MessageResultOnline>();
-    Button* okay = board::AddButton(w, "ButtonOkay", T(root), {0, -300}, {240, 76}, c.green, "", 34);
+    Button* okay =
+        board::AddButton(w, "ButtonOkay", T(root), {0, -300}, {240, 76}, c.green, "", 34);
     Text* label = okay->gameObject()->GetComponentInChildren<Text>(true);
     board::Outline(label, 2);
     result->textButOkay = label;

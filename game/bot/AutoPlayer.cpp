@@ -405,7 +405,11 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
         return;
     }
     if (dialog == page.mesCountTime.get()) return;  // the count-down after a pause
-    if (race && dialog == page.findOpponentsBox.get()) return;  // searching for the race
+    if (race && dialog == page.findOpponentsBox.get()) {
+        // Searching for the race; alone for long, it takes the offer of a bot opponent.
+        TapFirst(dialog, {"ButtonRaceBot"}, now);
+        return;
+    }
     if (dialog == page.resultOnlineBox.get()) {
         TapFirst(dialog, {"ButtonOkay"}, now);
         return;

@@ -5,7 +5,8 @@
 namespace qv {
 
 void ColorBGWinLose::SetColor(bool winStatus) {
-    if (matBackground) matBackground->SetColor("_Color", winStatus ? winBackground : loseBackground);
+    if (matBackground)
+        matBackground->SetColor("_Color", winStatus ? winBackground : loseBackground);
 }
 
 }  // namespace qv

@@ -33,9 +33,15 @@ void MessageFindOpponent::Listen(bool on) {
     if (listeningTo_) listeningTo_->AddListener(this);
 }
 
-void MessageFindOpponent::OnEnable() { Listen(true); }
-void MessageFindOpponent::OnDisable() { Listen(false); }
-void MessageFindOpponent::OnDestroy() { Listen(false); }
+void MessageFindOpponent::OnEnable() {
+    Listen(true);
+}
+void MessageFindOpponent::OnDisable() {
+    Listen(false);
+}
+void MessageFindOpponent::OnDestroy() {
+    Listen(false);
+}
 
 void MessageFindOpponent::CallStart() {
     Listen(true);
@@ -54,6 +60,7 @@ void MessageFindOpponent::CallStart() {
     timeWaited = 0;
     botStarted = false;
     page::SetShown(buttonRaceBot.get(), false);
+    page::SetShown(buttonRooms.get(), true);
     const int lang = Modules::indexLanguage;
     LabelFonts::SetFontA(textTitle.get(), AllLanguages::menuFindOpponents[lang]);
     LabelFonts::SetFontB(textWaiting.get(), AllLanguages::raceWaiting[lang]);
@@ -70,7 +77,9 @@ void MessageFindOpponent::CheckRooms() {
             if (GameObject* room = Modules::networkManager.get())
                 if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->SyncAvatar();
             page::SetShown(iconLoading.get(), false);
+            // Matched: the way to another room closes with the countdown.
             page::SetShown(buttonRaceBot.get(), false);
+            page::SetShown(buttonRooms.get(), false);
             ShowCount();
             Invoke("RunCountTime", 1.0f);
             return;

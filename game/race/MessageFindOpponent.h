@@ -24,7 +24,7 @@ public:
     bool isClose = false;
     // Our own additions: the bot offer and the way to the room browser.
     Ref<Text> textTitle, textWaiting, textButtonBot, textButtonRooms;
-    Ref<GameObject> buttonRaceBot;
+    Ref<GameObject> buttonRaceBot, buttonRooms;
     Ref<GameObject> networkBox;
     float timeWaited = 0;
     bool botStarted = false;
@@ -35,7 +35,7 @@ public:
             "numLoading", numLoading)("randomRoom", randomRoom)("countTime", countTime)(
             "isClose", isClose)("textTitle", textTitle)("textWaiting", textWaiting)(
             "textButtonBot", textButtonBot)("textButtonRooms", textButtonRooms)(
-            "buttonRaceBot", buttonRaceBot)("networkBox", networkBox);
+            "buttonRaceBot", buttonRaceBot)("buttonRooms", buttonRooms)("networkBox", networkBox);
     }
     static void RegisterMethods(MethodRegistry<MessageFindOpponent>& r);
 

@@ -65,8 +65,12 @@ void MessageNetwork::Listen(bool on) {
     if (listeningTo_) listeningTo_->AddListener(this);
 }
 
-void MessageNetwork::OnEnable() { Listen(true); }
-void MessageNetwork::OnDisable() { Listen(false); }
+void MessageNetwork::OnEnable() {
+    Listen(true);
+}
+void MessageNetwork::OnDisable() {
+    Listen(false);
+}
 
 void MessageNetwork::CallStart() {
     Listen(true);
@@ -228,7 +232,9 @@ void MessageNetwork::ShowQuickMessage(const std::string& text, float seconds) {
     Invoke("HideQuickMessage", seconds);
 }
 
-void MessageNetwork::HideQuickMessage() { page::SetShown(quickMessageBox.get(), false); }
+void MessageNetwork::HideQuickMessage() {
+    page::SetShown(quickMessageBox.get(), false);
+}
 
 void MessageNetwork::ButtonCloseBox() {
     CancelInvoke("UpdateRooms");
@@ -279,7 +285,9 @@ void MessageNetwork::PostDataMultiplayer() {
     StartSequence(GetDataMultiplayer());
 }
 
-Sequence MessageNetwork::PostScore() { return ScoreClient::PostScore(&statusPost); }
+Sequence MessageNetwork::PostScore() {
+    return ScoreClient::PostScore(&statusPost);
+}
 
 Sequence MessageNetwork::GetDataMultiplayer() {
     std::string answer;

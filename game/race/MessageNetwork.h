@@ -47,12 +47,14 @@ public:
             "contentFullA", contentFullA)("loadingTextA", loadingTextA)(
             "contentListRoom", contentListRoom)("quickMessageBox", quickMessageBox)(
             "textContentMessage", textContentMessage)("panelNetwork", panelNetwork)(
-            "panelRanking", panelRanking)("contentFullB", contentFullB)("loadingTextB", loadingTextB)(
-            "listTempMultiPlayer", listTempMultiPlayer)("pointListMultiPlayer", pointListMultiPlayer)(
-            "panelTopMultiPlayer", panelTopMultiPlayer)("statusPost", statusPost)("roomBox", roomBox)("textTitle", textTitle)(
-            "textTabRooms", textTabRooms)("textTabRanking", textTabRanking)(
-            "textButCreate", textButCreate)("textButRandom", textButRandom)(
-            "textPlaceholderPlay", textPlaceholderPlay)("textPlaceholderRoom", textPlaceholderRoom);
+            "panelRanking", panelRanking)("contentFullB", contentFullB)(
+            "loadingTextB", loadingTextB)("listTempMultiPlayer", listTempMultiPlayer)(
+            "pointListMultiPlayer", pointListMultiPlayer)(
+            "panelTopMultiPlayer", panelTopMultiPlayer)("statusPost", statusPost)(
+            "roomBox", roomBox)("textTitle", textTitle)("textTabRooms", textTabRooms)(
+            "textTabRanking", textTabRanking)("textButCreate", textButCreate)(
+            "textButRandom", textButRandom)("textPlaceholderPlay", textPlaceholderPlay)(
+            "textPlaceholderRoom", textPlaceholderRoom);
     }
     static void RegisterMethods(MethodRegistry<MessageNetwork>& r);
 

@@ -41,7 +41,9 @@ void MessageRoom::RegisterMethods(MethodRegistry<MessageRoom>& r) {
         .Add("ButtonClose", &MessageRoom::ButtonClose);
 }
 
-void MessageRoom::CallStart() { ResetDefault(); }
+void MessageRoom::CallStart() {
+    ResetDefault();
+}
 
 void MessageRoom::ResetDefault() {
     const int lang = Modules::indexLanguage;

@@ -18,8 +18,9 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("textTitleMessage", textTitleMessage)("nameCompetitor", nameCompetitor)("butKick", butKick)(
-            "butStart", butStart)("textButKick", textButKick)("textButStart", textButStart);
+        v("textTitleMessage", textTitleMessage)("nameCompetitor", nameCompetitor)(
+            "butKick", butKick)("butStart", butStart)("textButKick", textButKick)("textButStart",
+                                                                                  textButStart);
     }
     static void RegisterMethods(MethodRegistry<MessageRoom>& r);
 

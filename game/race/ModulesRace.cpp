@@ -29,8 +29,8 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
     if (a && (typeMessage == 0 || typeMessage == 1)) {
         // The label's gradient runs from its own colour to the result's.
         a->color = typeMessage == 1 ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
-        LabelFonts::SetFontA(a, typeMessage == 1 ? AllLanguages::playYouLose[lang]
-                                                 : AllLanguages::playYouWin[lang]);
+        LabelFonts::SetFontA(
+            a, typeMessage == 1 ? AllLanguages::playYouLose[lang] : AllLanguages::playYouWin[lang]);
     } else if (a) {
         LabelFonts::SetFontA(a, a->text);
     }
@@ -39,7 +39,8 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
         if (t) t->gameObject()->SetActive(bonus);
     if (bonus) {
         LabelFonts::SetFontA(b, textTitle);
-        LabelFonts::SetFontA(c, "+" + std::to_string(valueBonus) + " " + AllLanguages::playCoins[lang]);
+        LabelFonts::SetFontA(
+            c, "+" + std::to_string(valueBonus) + " " + AllLanguages::playCoins[lang]);
         totalCoin += valueBonus;
         SaveCoin();
     }

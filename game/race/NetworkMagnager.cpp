@@ -51,7 +51,9 @@ std::vector<std::string> NetworkMagnager::ExportDataArray(const std::string& tex
     return out;
 }
 
-void NetworkMagnager::Awake() { Modules::networkManager = gameObject(); }
+void NetworkMagnager::Awake() {
+    Modules::networkManager = gameObject();
+}
 
 void NetworkMagnager::Start() {
     receiveImage = std::make_shared<Texture>(128, 128, TextureFormat::RGB24);
@@ -90,7 +92,8 @@ void NetworkMagnager::SerializeOwned() {
     for (const NetObject& n : netObjects_) {
         GameObject* obj = n.object.get();
         if (!n.mine || !obj) continue;
-        if (auto* view = obj->GetComponent<SendViewEnemyNew>(); view && view->OnSerializeWrite(bytes))
+        if (auto* view = obj->GetComponent<SendViewEnemyNew>();
+            view && view->OnSerializeWrite(bytes))
             link->SendNetObjectState(n.id, bytes);
     }
 }
@@ -170,7 +173,9 @@ void NetworkMagnager::OnJoinedRoom() {
     link->Call("AskJoinRoom", RoomTarget::master, Modules::namePlayOnline);
 }
 
-void NetworkMagnager::OnLeftRoom() { ResetRoom(); }
+void NetworkMagnager::OnLeftRoom() {
+    ResetRoom();
+}
 
 void NetworkMagnager::OnOtherPlayerLeft() {
     if (Modules::startViewOnline)
@@ -216,7 +221,8 @@ void NetworkMagnager::OnRoomCall(const RoomCall& call) {
 void NetworkMagnager::AskJoinRoom(const std::string& name) {
     Modules::listNamePlayer.push_back(name);
     if (RoomLink* link = Link())
-        link->Call("SendJoinRoom", RoomTarget::others, ImportDataArray(Modules::listNamePlayer, ";"));
+        link->Call("SendJoinRoom", RoomTarget::others,
+                   ImportDataArray(Modules::listNamePlayer, ";"));
 }
 
 void NetworkMagnager::SendJoinRoom(const std::string& names) {
@@ -229,14 +235,17 @@ void NetworkMagnager::SendKickPlayer(const std::string& name) {
 
 void NetworkMagnager::SendSyncAvatar(const std::string& jpeg) {
     if (!receiveImage) receiveImage = std::make_shared<Texture>(128, 128, TextureFormat::RGB24);
-    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()};
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(jpeg.data()),
+                                         jpeg.size()};
     // A picture that does not decode counts as none.
     if (receiveImage->LoadImage(bytes))
         Modules::fbEnemyAvatar = Sprite::Create(receiveImage, {0.5f, 0.5f});
     RefreshFindBoxAvatar();
 }
 
-void NetworkMagnager::SendNullAvatar() { RefreshFindBoxAvatar(); }
+void NetworkMagnager::SendNullAvatar() {
+    RefreshFindBoxAvatar();
+}
 
 void NetworkMagnager::RefreshFindBoxAvatar() {
     GameObject* box = messageFindBox.get();

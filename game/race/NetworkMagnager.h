@@ -60,8 +60,10 @@ public:
     void OnNetObjectCreated(uint32_t id, const std::string& templateName, bool mine) override;
     void OnNetObjectState(uint32_t id, const std::string& bytes) override;
 
-    static std::string ImportDataArray(const std::vector<std::string>& list, const std::string& sep);
-    static std::vector<std::string> ExportDataArray(const std::string& text, const std::string& seps);
+    static std::string ImportDataArray(const std::vector<std::string>& list,
+                                       const std::string& sep);
+    static std::vector<std::string> ExportDataArray(const std::string& text,
+                                                    const std::string& seps);
 
 private:
     RoomLink* Link();

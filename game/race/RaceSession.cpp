@@ -11,9 +11,9 @@ namespace qv {
 void RaceSession::Update() {
     PageMainGame* page = PageMainGame::Find();
     const bool resting = page && Modules::statusGame == StatusGame::menu &&
-                         Modules::containMainGame && Modules::containMainGame->activeInHierarchy() &&
-                         page->containUIMenu && page->containUIMenu->activeInHierarchy() &&
-                         page->CheckNoMessageShow();
+                         Modules::containMainGame &&
+                         Modules::containMainGame->activeInHierarchy() && page->containUIMenu &&
+                         page->containUIMenu->activeInHierarchy() && page->CheckNoMessageShow();
     if (!resting) {
         onMenu_ = 0;
         settle_ = -1;

@@ -10,10 +10,13 @@ namespace {
 
 net::CallTarget ToNet(RoomTarget t) {
     switch (t) {
-        case RoomTarget::master: return net::CallTarget::MasterClient;
-        case RoomTarget::all: return net::CallTarget::All;
+        case RoomTarget::master:
+            return net::CallTarget::MasterClient;
+        case RoomTarget::all:
+            return net::CallTarget::All;
         case RoomTarget::others:
-        default: return net::CallTarget::Others;
+        default:
+            return net::CallTarget::Others;
     }
 }
 
@@ -28,7 +31,8 @@ bool RoomClientLink::SplitAddress(const std::string& address, std::string& host,
     const long p = std::strtol(address.c_str() + colon + 1, &end, 10);
     if (!end || *end != '\0' || p <= 0 || p > 65535) return false;
     host = address.substr(0, colon);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
     port = static_cast<int>(p);
     return true;
 }
@@ -54,7 +58,9 @@ uint32_t RoomClientLink::CreateNetObject(const std::string& templateName) {
     const int id = client_.CreateObject(templateName, Vector3::zero(), Quaternion::identity(), 0);
     if (id <= 0) return 0;
     announced_.insert(id);
-    Notify([&](RoomListener& l) { l.OnNetObjectCreated(static_cast<uint32_t>(id), templateName, true); });
+    Notify([&](RoomListener& l) {
+        l.OnNetObjectCreated(static_cast<uint32_t>(id), templateName, true);
+    });
     return static_cast<uint32_t>(id);
 }
 
@@ -65,16 +71,28 @@ void RoomClientLink::Poll() {
 void RoomClientLink::Dispatch(const net::NetEvent& e) {
     using T = net::NetEventType;
     switch (e.type) {
-        case T::CreatedRoom: Notify([](RoomListener& l) { l.OnCreatedRoom(); }); break;
-        case T::JoinedRoom: Notify([](RoomListener& l) { l.OnJoinedRoom(); }); break;
-        case T::CreateRoomFailed: Notify([](RoomListener& l) { l.OnCreateRoomFailed(); }); break;
-        case T::JoinRoomFailed: Notify([](RoomListener& l) { l.OnJoinRoomFailed(); }); break;
-        case T::RandomJoinFailed: Notify([](RoomListener& l) { l.OnRandomJoinFailed(); }); break;
+        case T::CreatedRoom:
+            Notify([](RoomListener& l) { l.OnCreatedRoom(); });
+            break;
+        case T::JoinedRoom:
+            Notify([](RoomListener& l) { l.OnJoinedRoom(); });
+            break;
+        case T::CreateRoomFailed:
+            Notify([](RoomListener& l) { l.OnCreateRoomFailed(); });
+            break;
+        case T::JoinRoomFailed:
+            Notify([](RoomListener& l) { l.OnJoinRoomFailed(); });
+            break;
+        case T::RandomJoinFailed:
+            Notify([](RoomListener& l) { l.OnRandomJoinFailed(); });
+            break;
         case T::LeftRoom:
             announced_.clear();
             Notify([](RoomListener& l) { l.OnLeftRoom(); });
             break;
-        case T::OtherPlayerLeft: Notify([](RoomListener& l) { l.OnOtherPlayerLeft(); }); break;
+        case T::OtherPlayerLeft:
+            Notify([](RoomListener& l) { l.OnOtherPlayerLeft(); });
+            break;
         case T::Disconnected:
         case T::ConnectFailed:
             announced_.clear();
@@ -97,7 +115,9 @@ void RoomClientLink::Dispatch(const net::NetEvent& e) {
             break;
         }
         case T::State:
-            Notify([&](RoomListener& l) { l.OnNetObjectState(static_cast<uint32_t>(e.viewId), e.data); });
+            Notify([&](RoomListener& l) {
+                l.OnNetObjectState(static_cast<uint32_t>(e.viewId), e.data);
+            });
             break;
         default:
             break;

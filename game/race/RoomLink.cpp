@@ -18,8 +18,12 @@ void RoomLink::RemoveListener(RoomListener* l) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
 }
 
-RoomLink* RoomLink::Shared() { return SharedLink().get(); }
+RoomLink* RoomLink::Shared() {
+    return SharedLink().get();
+}
 
-void RoomLink::SetShared(std::shared_ptr<RoomLink> link) { SharedLink() = std::move(link); }
+void RoomLink::SetShared(std::shared_ptr<RoomLink> link) {
+    SharedLink() = std::move(link);
+}
 
 }  // namespace qv

@@ -60,7 +60,8 @@ public:
 
     // Each returns false when the request cannot even be sent.
     virtual bool JoinRandomRoom() = 0;
-    virtual bool CreateRoom(const std::string& name, int maxPlayers) = 0;  // "" lets the service name it
+    virtual bool CreateRoom(const std::string& name,
+                            int maxPlayers) = 0;  // "" lets the service name it
     virtual bool JoinRoom(const std::string& name) = 0;
     virtual bool LeaveRoom() = 0;
 
@@ -72,7 +73,8 @@ public:
 
     // Dropped by the service when not in a room. RoomTarget::all also runs the
     // call here at once, through the listeners.
-    virtual void Call(const std::string& method, RoomTarget target, const std::string& arg = {}) = 0;
+    virtual void Call(const std::string& method, RoomTarget target,
+                      const std::string& arg = {}) = 0;
     // 0 when it cannot be made. Listeners hear of the new object (mine) before it returns.
     virtual uint32_t CreateNetObject(const std::string& templateName) = 0;
     virtual void SendNetObjectState(uint32_t id, const std::string& bytes) = 0;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace qv {
@@ -46,9 +46,10 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("textMessage", textMessage)("colorWin", colorWin)("colorLose", colorLose)(
-            "avatarEnemy", avatarEnemy)("textRival", textRival)("imageCheck", imageCheck)("imageLoading", imageLoading)(
-            "statusRun", statusRun)("modelResultOnline", modelResultOnline)("mesWin", mesWin)(
-            "stringTitle", stringTitle)("bonusCoins", bonusCoins);
+            "avatarEnemy", avatarEnemy)("textRival", textRival)("imageCheck", imageCheck)(
+            "imageLoading", imageLoading)("statusRun", statusRun)(
+            "modelResultOnline", modelResultOnline)("mesWin", mesWin)("stringTitle", stringTitle)(
+            "bonusCoins", bonusCoins);
     }
     static void RegisterMethods(MethodRegistry<RunEffectViewEnemy>& r) {
         r.Add("ResetView", &RunEffectViewEnemy::ResetView)

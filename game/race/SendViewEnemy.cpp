@@ -36,7 +36,8 @@ void SendViewEnemy::UpdateSendImage() {
 }
 
 void SendViewEnemy::SendImage(const std::string& bytes) {
-    const std::span<const uint8_t> data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    const std::span<const uint8_t> data{reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size()};
     if (!receiveImage || !receiveImage->LoadImage(data)) return;
     if (RawImage* image = myImage.get()) image->texture = receiveImage;
 }

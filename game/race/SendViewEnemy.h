@@ -25,7 +25,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("myImage", myImage)("widthImage", widthImage)("heighImage", heighImage)("maxPing", maxPing);
+        v("myImage", myImage)("widthImage", widthImage)("heighImage", heighImage)("maxPing",
+                                                                                  maxPing);
     }
     static void RegisterMethods(MethodRegistry<SendViewEnemy>& r) {
         r.Add("UpdateSendImage", &SendViewEnemy::UpdateSendImage)

@@ -49,12 +49,10 @@ for s in "$a" "$b"; do
   [ "$(field "$s" races)" -ge 1 ] || fail "a racer finished no race: $s"
   [ "$(field "$s" race_failures)" = 0 ] || fail "a racer lost its connection: $s"
 done
-# Every race has one winner and one loser; only the race under way when the
-# first racer quits gives the other a win without a loser.
-# Either racer may be the one that quits first.
-abs() { local v=$1; echo $(( v < 0 ? -v : v )); }
-unmatched=$(( $(abs $(( $(field "$a" races_won) - $(field "$b" races_lost) ))) + $(abs $(( $(field "$a" races_lost) - $(field "$b" races_won) ))) ))
-[ "$unmatched" -le 1 ] || fail "wins and losses do not pair up"
+# Every race has one winner and one loser (two losers when both crash at once);
+# only the race under way when the first racer quits may count on one side alone.
+unmatched=$(( $(field "$a" races_won) - $(field "$b" races_lost) + $(field "$a" races_lost) - $(field "$b" races_won) ))
+[ "$unmatched" -ge -1 ] && [ "$unmatched" -le 1 ] || fail "wins and losses do not pair up"
 
 # Each game's next score post carried its results to its score server.
 posted() {  # dir column

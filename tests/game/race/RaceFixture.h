@@ -13,9 +13,9 @@
 #include "game/race/MessageFindOpponent.h"
 #include "game/race/NetworkMagnager.h"
 #include "game/race/RunEffectViewEnemy.h"
+#include "game/race/ScriptedRoomLink.h"
 #include "game/race/SendViewEnemyNew.h"
 #include "game/state/Modules.h"
-#include "game/race/ScriptedRoomLink.h"
 
 namespace qv {
 
@@ -41,12 +41,14 @@ protected:
 
         findBox = w.CreateObject("FindOpponentsBox");
         find = findBox->AddComponent<MessageFindOpponent>();
-        find->enemyAvatar = w.CreateObject("EnemyAvatar", &findBox->transform())->AddComponent<UIImage>();
+        find->enemyAvatar =
+            w.CreateObject("EnemyAvatar", &findBox->transform())->AddComponent<UIImage>();
         manager->messageFindBox = findBox;
 
         GameObject* panel = w.CreateObject("PanelViewEnemy");
         effect = panel->AddComponent<RunEffectViewEnemy>();
-        effect->textMessage = w.CreateObject("TextMessage", &panel->transform())->AddComponent<Text>();
+        effect->textMessage =
+            w.CreateObject("TextMessage", &panel->transform())->AddComponent<Text>();
         Modules::panelViewEnemy = panel;
         Frame();
     }

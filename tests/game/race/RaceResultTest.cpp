@@ -11,14 +11,14 @@ class RaceResultTest : public RaceFixture {};
 
 TEST_F(RaceResultTest, WinMilestonesPayOnceAndLateOnesPayWhatWasSkipped) {
     struct Case {
-        int totalWin, bonusWin;               // saved before the win
+        int totalWin, bonusWin;                // saved before the win
         int coins, bonusWinAfter, totalAfter;  // after it
         const char* times;                     // in the title, "" for none
     } cases[] = {
-        {1, 0, 0, 0, 2, ""},          {2, 0, 1000, 1, 3, "3"},     {3, 1, 0, 1, 4, ""},
-        {9, 0, 6000, 2, 10, "10"},    {9, 1, 5000, 2, 10, "10"},   {10, 2, 0, 2, 11, ""},
-        {29, 0, 16000, 3, 30, "30"},  {29, 1, 15000, 3, 30, "30"}, {29, 2, 10000, 3, 30, "30"},
-        {30, 3, 0, 3, 31, ""},        {99, 3, 0, 3, 100, ""},      {100, 3, 0, 3, 100, ""},
+        {1, 0, 0, 0, 2, ""},         {2, 0, 1000, 1, 3, "3"},     {3, 1, 0, 1, 4, ""},
+        {9, 0, 6000, 2, 10, "10"},   {9, 1, 5000, 2, 10, "10"},   {10, 2, 0, 2, 11, ""},
+        {29, 0, 16000, 3, 30, "30"}, {29, 1, 15000, 3, 30, "30"}, {29, 2, 10000, 3, 30, "30"},
+        {30, 3, 0, 3, 31, ""},       {99, 3, 0, 3, 100, ""},      {100, 3, 0, 3, 100, ""},
         {150, 0, 0, 0, 150, ""},
     };
     Modules::indexLanguage = 0;

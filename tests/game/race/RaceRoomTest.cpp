@@ -158,7 +158,7 @@ TEST_F(RaceRoomTest, OtherPlayerLeavingWinsAndTheFollowingLeaveIsNoLoss) {
 // Both players drop out together: whichever event comes first decides.
 TEST_F(RaceRoomTest, SimultaneousDropsShowTheFirstResultProcessed) {
     Racing();
-    manager->CancelRoom();  // this player crashed ...
+    manager->CancelRoom();                                        // this player crashed ...
     link->Queue([](RoomListener& l) { l.OnOtherPlayerLeft(); });  // ... as the other did
     Frame(3);
     EXPECT_EQ(Modules::loseNow, 1);

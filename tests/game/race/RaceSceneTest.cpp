@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/render/Sprite.h"
-#include "engine/ui/Graphic.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
 #include "game/race/NetworkMagnager.h"
 #include "game/race/RaceBot.h"
 #include "game/race/RaceTally.h"
@@ -147,6 +147,27 @@ TEST_F(RaceSceneTest, ACrashLeavesTheRoomAndLoses) {
     RunFor(0.6);
     Shot("result-lose");
     BackToMenu();
+}
+
+TEST_F(RaceSceneTest, TheRoomsButtonOpensTheBrowserWithTheOpenRooms) {
+    PageMainGame* page = Page();
+    link->rooms = {{"Room12", 1, 2, true}, {"Sunset", 1, 2, true}, {"Tracks", 1, 2, true}};
+    TapObject(Find(page->containUIMenu, "ButtonOnline"));
+    RunFor(0.6);
+    TapObject(Find(page->findOpponentsBox, "ButtonRooms"));
+    RunFor(0.8);
+    EXPECT_FALSE(Shown(page->findOpponentsBox));
+    ASSERT_TRUE(Shown(page->networkBox));
+    GameObject* list = Find(page->networkBox, "ContentListRoom");
+    int rows = 0;
+    for (int i = 0; i < list->transform().childCount(); ++i)
+        rows += list->transform().GetChild(i)->gameObject()->activeSelf();
+    EXPECT_EQ(rows, 3);
+    Shot("room-browser");
+    TapObject(Find(page->networkBox, "TabRanking"));
+    RunFor(0.5);
+    EXPECT_TRUE(Shown(Find(page->networkBox, "PanelRanking")));
+    Shot("race-board");
 }
 
 }  // namespace
