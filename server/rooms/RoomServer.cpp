@@ -77,6 +77,7 @@ struct RoomServer::Impl : Outbox {
                 DropSilentPeers();
                 live.clients = lobby->clientCount();
                 live.rooms = lobby->roomCount();
+                live.lobbyHealthy = !presence || presence->Healthy();
                 std::lock_guard lock(statsMutex);
                 stats = live;
             }
@@ -98,10 +99,20 @@ struct RoomServer::Impl : Outbox {
         for (ClientId id : silent) {
             ENetPeer* peer = peers[id];
             peers.erase(id);
+            ++live.disconnects;
             lobby->Disconnected(id);
             peer->data = nullptr;
             enet_peer_reset(peer);
         }
+    }
+
+    void CountRelay(double seconds) {
+        size_t bucket = 0;
+        while (bucket < RoomServerStats::kRelayBounds.size() &&
+               seconds > RoomServerStats::kRelayBounds[bucket])
+            ++bucket;
+        ++live.relayBuckets[bucket];
+        live.relaySecondsSum += seconds;
     }
 
     void Handle(ENetEvent& e) {
@@ -111,15 +122,19 @@ struct RoomServer::Impl : Outbox {
                 e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
                 enet_peer_timeout(e.peer, 0, config.timeoutMs, config.timeoutMs);
                 peers[id] = e.peer;
+                ++live.connects;
                 lobby->Connected(id, Now());
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
                 ++live.messagesIn;
+                auto began = std::chrono::steady_clock::now();
                 lobby->Received(
                     id, {reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength},
                     Now());
+                CountRelay(std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                               .count());
                 enet_packet_destroy(e.packet);
                 break;
             }
@@ -127,6 +142,7 @@ struct RoomServer::Impl : Outbox {
                 auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
                 if (id == 0) break;  // never finished connecting
                 peers.erase(id);
+                ++live.disconnects;
                 lobby->Disconnected(id);
                 e.peer->data = nullptr;
                 break;

@@ -1,6 +1,7 @@
 #include "server/score/ScoreServer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "server/score/DailyCatalogue.h"
 #include "server/score/PostWriter.h"
 #include "server/score/PromoIcon.h"
+#include "server/score/PublicPages.h"
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
@@ -89,7 +91,7 @@ struct ScoreServer::Impl {
             return Refuse(res, 429, "too many posts from this device, try again later");
         post.time =
             std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-        post.address = req.clientAddress;
+        post.address = ClientOf(req);
         PostOutcome outcome = PostOutcome::Stored;
         if (std::string error = writer->Write(post, &outcome); !error.empty()) {
             LogStoreError(error);
@@ -105,6 +107,38 @@ struct ScoreServer::Impl {
             case PostOutcome::TooManyNewPlayers:
                 return Refuse(res, 429, "too many new players from this address today");
         }
+    }
+
+    std::string ClientOf(const HttpRequest& req) const {
+        const std::string* real = req.Header("X-Real-IP");
+        if (!real || real->empty() || real->size() > 64) return req.clientAddress;
+        for (const auto& proxy : config.trustedProxies)
+            if (proxy == req.clientAddress) return *real;
+        return req.clientAddress;
+    }
+
+    // The board's top rows for the public pages, through the same cache as the lists.
+    std::string BoardRows(Board board, const std::string& country,
+                          std::vector<protocol::ListRow>& rows) {
+        rows.clear();
+        std::string text;
+        if (cache->Find(board, country, protocol::kListLimitMax, text)) {
+            for (const auto& ranked : protocol::ParseList(text)) {
+                if (ranked.fields.size() < 3) continue;
+                protocol::ListRow row{ranked.fields[0], ranked.fields[1], 0};
+                row.score = std::strtoll(ranked.fields[2].c_str(), nullptr, 10);
+                rows.push_back(std::move(row));
+            }
+            return {};
+        }
+        uint64_t generation = cache->generation();
+        if (std::string error = store->ReadBoard(board, country, protocol::kListLimitMax, rows);
+            !error.empty()) {
+            LogStoreError(error);
+            return error;
+        }
+        cache->Keep(board, country, BoardAnswer::From(rows), generation);
+        return {};
     }
 
     void GetBoard(Board board, const HttpRequest& req, HttpResponse& res) {
@@ -230,6 +264,15 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         return videoError;
     }
     AddVideoRoutes(s.router, s.videos, [&s] { return s.Now(); });
+    AddPublicPages(s.router,
+                   {[&s](Board b, const std::string& country, std::vector<protocol::ListRow>& rows) {
+                        return s.BoardRows(b, country, rows);
+                    },
+                    [&s](const std::string& name, std::vector<PlayerRecord>& players) {
+                        std::string error = s.store->FindPlayers(name, 20, players);
+                        if (!error.empty()) s.LogStoreError(error);
+                        return error;
+                    }});
     for (const auto& add : config.extraRoutes) add(s.router);
     HttpListenerConfig listen;
     listen.host = config.host;
