@@ -104,7 +104,7 @@ std::string RenderBoardPage(Board board, const std::string& country,
     if (rows.empty()) {
         html += "<p class=\"note\">No scores yet.</p>";
     } else {
-        html += "<table><thead><tr><th>#</th><th>Player</th><th>";
+        html += "<table><thead><tr><th>#</th><th>Player</th><th class=\"num\">";
         html += board == Board::Race ? "Wins" : "Score";
         html += "</th></tr></thead><tbody>\n";
         for (size_t i = first; i < rows.size() && i < first + kPageRows; ++i) {
@@ -129,8 +129,8 @@ std::string RenderPlayerPage(const std::string& name, const std::vector<PlayerRe
     std::string html = Head(name);
     if (players.empty()) return html + "<p class=\"note\">No player by that name.</p></body></html>\n";
     // Several devices may post under one name; each is its own row on the boards too.
-    html += "<table><thead><tr><th>Best score</th><th>Race wins</th><th>Races lost</th>"
-            "<th>Country</th></tr></thead><tbody>\n";
+    html += "<table><thead><tr><th class=\"num\">Best score</th><th class=\"num\">Race wins</th>"
+            "<th class=\"num\">Races lost</th><th>Country</th></tr></thead><tbody>\n";
     for (const auto& p : players) {
         std::string country = p.country.empty()
                                   ? std::string("&ndash;")
@@ -152,7 +152,7 @@ const std::string& PublicStyleSheet() {
         "table{width:100%;border-collapse:collapse;font-size:18px}"
         "th{color:#ffc93c;text-align:left;border-bottom:2px solid #ffc93c;padding:6px}"
         "td{padding:6px;border-bottom:1px solid #33296b}tbody tr:nth-child(odd){background:#241a52}"
-        ".num{text-align:right;font-variant-numeric:tabular-nums}.rank{width:3em;color:#b8aee0}"
+        ".num,th.num{text-align:right;font-variant-numeric:tabular-nums}.rank{width:3em;color:#b8aee0}"
         ".pager{display:flex;justify-content:space-between;margin-top:16px}"
         ".note{font-size:20px}\n";
     return css;
