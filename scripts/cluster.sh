@@ -4,7 +4,8 @@
 #   database, two room servers sharing the Redis lobby, nginx in front of the HTTP side.
 # usage: scripts/cluster.sh up|down|status
 # Settings: QV_CLUSTER_DIR (default /tmp/quorvane-cluster), QV_SERVER (quorvane-server to run,
-# default build/quorvane-server). `up` writes DIR/cluster.env with every address; each
+# default build/quorvane-server), QV_CLUSTER_SCORE_ARGS (more options for the score servers,
+# e.g. "--address-limits 0,0" for load tests from one host). `up` writes DIR/cluster.env with every address; each
 # process's PID is in DIR/pids/, and `down` stops each by that PID. Needs root for PostgreSQL.
 set -euo pipefail
 
@@ -91,7 +92,7 @@ start_score() {
   port=$(free_port)
   PGPASSWORD=$(cat "$DIR/pg-password") QV_DB_URL=$QV_CLUSTER_PG_URL \
     "$SERVER" --listen "127.0.0.1:$port" --rooms none --data-dir "$DIR/score$1" \
-    --trusted-proxy 127.0.0.1 >"$DIR/logs/score$1.log" 2>&1 &
+    --trusted-proxy 127.0.0.1 ${QV_CLUSTER_SCORE_ARGS:-} >"$DIR/logs/score$1.log" 2>&1 &
   echo $! > "$PIDS/score$1.pid"
   wait_for "$DIR/logs/score$1.log" "score server at" 20 \
     || die "score server $1 did not start: $(tail -3 "$DIR/logs/score$1.log")"
@@ -228,6 +229,7 @@ down() {
       || stop_pid postgres
     rm -f "$PIDS/postgres.pid"
   fi
+  rm -f "$ENVFILE"
   log "down"
 }
 
