@@ -121,7 +121,7 @@ start_nginx() {
   chown -R nobody "$DIR/nginx/temp" "$DIR/nginx/cache" 2>/dev/null || true
   # The same limits as deploy/nginx/quorvane.conf, with this cluster's ports.
   cat > "$DIR/nginx/nginx.conf" <<EOF
-worker_processes 2;
+worker_processes 4;
 daemon off;
 pid $DIR/nginx/nginx.pid;
 error_log $DIR/nginx/logs/error.log warn;
@@ -136,7 +136,7 @@ http {
     upstream quorvane_score {
         server $QV_CLUSTER_SCORE1 max_fails=1 fail_timeout=2s;
         server $QV_CLUSTER_SCORE2 max_fails=1 fail_timeout=2s;
-        keepalive 64;
+        keepalive 256;
     }
     limit_conn_zone \$binary_remote_addr zone=qv_conn:10m;
     proxy_cache_path $DIR/nginx/cache levels=1:2 keys_zone=qv_pages:10m max_size=64m inactive=60s use_temp_path=off;

@@ -57,6 +57,9 @@ struct RoomServer::Impl : Outbox {
         Send(client, Encode(Refused{reason}), false);
         enet_peer_disconnect_later(it->second, 0);
         ++live.dropped;
+        // One key=value line per event; the reason is our own text, never the client's.
+        std::fprintf(stderr, "event=room_client_dropped server=%s client=%llu reason=\"%s\"\n",
+                     address.c_str(), static_cast<unsigned long long>(client), reason.c_str());
     }
 
     void Run() {
@@ -77,7 +80,12 @@ struct RoomServer::Impl : Outbox {
                 DropSilentPeers();
                 live.clients = lobby->clientCount();
                 live.rooms = lobby->roomCount();
-                live.lobbyHealthy = !presence || presence->Healthy();
+                bool healthy = !presence || presence->Healthy();
+                if (healthy != live.lobbyHealthy)
+                    std::fprintf(stderr, "event=%s server=%s\n",
+                                 healthy ? "room_lobby_restored" : "room_lobby_lost",
+                                 address.c_str());
+                live.lobbyHealthy = healthy;
                 std::lock_guard lock(statsMutex);
                 stats = live;
             }
