@@ -60,7 +60,7 @@ poster_pid=$!
 pids+=("$poster_pid")
 
 racer() {  # name seed rooms
-  timeout 300 "$game" --headless --bot --race --seconds 400 --seed "$2" --summary \
+  timeout 330 "$game" --headless --bot --race --seconds ${QV_E2E_CLUSTER_SECONDS:-150} --seed "$2" --summary \
     --server "$QV_CLUSTER_HTTP" --rooms "$3" --data-dir "$work/$1" >"$work/$1.out" 2>"$work/$1.err"
 }
 racer a 1 "$QV_CLUSTER_ROOMS1" &
@@ -71,18 +71,19 @@ racer b 2 "$QV_CLUSTER_ROOMS2" &
 b_pid=$!
 pids+=("$b_pid")
 
-# A race is under way when both racers are on the first room server and their states stream.
+# A race is under way once both racers are in the room on the first room server, its
+# handshake (the only messages headless racers exchange) has gone quiet and the 3 s count
+# has run out.
 racing=""
-for _ in $(seq 1 240); do
-  if [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_clients)" = 2 ]; then
-    before=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
-    sleep 0.5
-    after=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
-    if [ $(( ${after:-0} - ${before:-0} )) -ge 10 ]; then racing=yes; break; fi
-  else
-    sleep 0.25
-  fi
-  kill -0 "$a_pid" 2>/dev/null || break
+quiet=0
+last=-1
+for _ in $(seq 1 400); do
+  kill -0 "$a_pid" 2>/dev/null && kill -0 "$b_pid" 2>/dev/null || break
+  sleep 0.5
+  [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_clients)" = 2 ] || { quiet=0; continue; }
+  now=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
+  if [ "${now:-0}" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=${now:-0}; fi
+  if [ "$quiet" -ge 4 ] && [ "$last" -ge 8 ]; then racing=yes; sleep 4; break; fi
 done
 [ -n "$racing" ] || fail "no race started across the two room servers: $(tail -3 "$work/a.err") / $(tail -3 "$work/b.err")"
 [ "$(metric "$QV_CLUSTER_ROOMS2" qv_rooms_connects_total)" -ge 1 ] \
