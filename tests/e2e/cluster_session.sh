@@ -66,7 +66,13 @@ racer() {  # name seed rooms
 racer a 1 "$QV_CLUSTER_ROOMS1" &
 a_pid=$!
 pids+=("$a_pid")
-sleep 1  # a makes the room on the first room server; b, on the second, is sent there
+# a makes the room on the first room server; b, dialling the second, must be sent there.
+for _ in $(seq 1 240); do
+  [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_open)" = 1 ] && break
+  kill -0 "$a_pid" 2>/dev/null || fail "racer a exited early: $(tail -5 "$work/a.err")"
+  sleep 0.5
+done
+[ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_open)" = 1 ] || fail "racer a made no room"
 racer b 2 "$QV_CLUSTER_ROOMS2" &
 b_pid=$!
 pids+=("$b_pid")
