@@ -17,6 +17,7 @@ PACKAGES=(
   libboost-dev nginx python3
   redis-server libhiredis-dev iproute2
   libharfbuzz-dev libfribidi-dev
+  libssl-dev
 )
 
 missing=()

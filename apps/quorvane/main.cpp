@@ -41,14 +41,14 @@ double PeakRssMb() {
     return ru.ru_maxrss / 1024.0;
 }
 
-// The main thread's cost of recording, when a recording ran.
+// The main thread's CPU time spent capturing frames, when a recording ran.
 std::string RecordingFields() {
     const ScreenRecorder& recorder = ScreenRecorder::Instance();
     if (recorder.captures() == 0) return {};
     char text[160];
     std::snprintf(text, sizeof text,
-                  ",\"record_captures\":%lld,\"record_ms_per_capture_mean\":%.4f,"
-                  "\"record_ms_per_capture_max\":%.4f",
+                  ",\"record_captures\":%lld,\"record_cpu_ms_per_capture_mean\":%.4f,"
+                  "\"record_cpu_ms_per_capture_max\":%.4f",
                   static_cast<long long>(recorder.captures()), recorder.captureMsMean(),
                   recorder.captureMsMax());
     return text;
@@ -125,12 +125,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Run counts for the summary, and the autoplayer with --bot.
-    RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
+    // Before the autoplayer, so it sees the menu before the next run is started from it.
     if (opt.recordRun) {
         GameObject* recording = world.CreateObject("RecordSession");
         world.DontDestroyOnLoad(recording);
         recording->AddComponent<RecordSession>();
     }
+    RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {

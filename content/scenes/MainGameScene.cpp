@@ -8,6 +8,7 @@
 #include "content/pickups/FlightEffects.h"
 #include "content/scenes/MainScenePages.h"
 #include "content/services/PlatformServices.h"
+#include "content/social/SocialContent.h"
 #include "content/track/TrackContent.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioSource.h"
@@ -190,6 +191,7 @@ void BuildMainGameScene(World& w) {
     BuildPageMainGame(ctx);
     BuildPageHeroConstruct(ctx);
     BuildPageAchievement(ctx);
+    BuildSocialContent(ctx);
     BuildPageShopItem(ctx);
     BuildPageHighScore(ctx);
     BuildPageOpenBox(ctx);

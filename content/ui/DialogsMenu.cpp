@@ -1,5 +1,6 @@
 // The menu's own dialogs: settings and the rating prompt.
 #include "content/scenes/MainSceneContext.h"
+#include "content/social/SocialContent.h"
 #include "content/ui/Icons.h"
 #include "content/ui/MainPageArt.h"
 #include "content/ui/MainPageParts.h"
@@ -195,6 +196,7 @@ void BuildMenuDialogs(MainPageBuild& b) {
     BuildSettings(b);
     BuildLanguageList(b);
     BuildRate(b);
+    BuildSocialDialogs(b);
 }
 
 }  // namespace qv

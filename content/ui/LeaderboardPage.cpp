@@ -72,38 +72,6 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     return row->gameObject();
 }
 
-// A board template: a scroll area clipping a column of rows; "Content" holds the model row "Item".
-GameObject* BuildBoardTemplate(World& w, const std::string& name,
-                               const std::shared_ptr<Sprite>& avatarNull) {
-    GameObject* root = w.CreateTemplate(name);
-    root->SetLayer(Layers::UI());
-    auto* rt = root->AddComponent<RectTransform>();
-    rt->sizeDelta = kBoardSize;
-    root->AddComponent<RectMask2D>();
-    auto* hit = root->AddComponent<UIImage>();
-    hit->color = {1, 1, 1, 0};  // catches drags between rows
-    auto* scroll = root->AddComponent<ScrollRect>();
-    RectTransform* content =
-        CreateUIRect(w, "Content", T(root), {0, 0}, {kBoardSize.x, kBoardSize.y});
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, kBoardSize.y};
-    content->anchoredPosition = {0, 0};
-    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 6;
-    column->padding = {4, 4, 4, 4};
-    column->childAlignment = TextAnchor::UpperCenter;
-    column->childControlHeight = true;
-    column->childControlWidth = true;
-    column->childForceExpandWidth = true;
-    content->gameObject()->AddComponent<ContentSizeFitter>();
-    scroll->content = content;
-    scroll->horizontal = false;
-    BuildRow(w, T(content), avatarNull);
-    return root;
-}
-
 // A loading panel with its animated text; the text is returned for relabelling.
 GameObject* BuildLoading(World& w, Transform* parent, Ref<Text>& label) {
     RectTransform* rt = CreateUIStretch(w, "Loading", parent);
@@ -142,6 +110,39 @@ UIImage* BuildTab(World& w, Transform* parent, float x, Ref<Text>& label) {
 }
 
 }  // namespace
+
+// A board template: a scroll area clipping a column of rows; "Content" holds the model row "Item".
+GameObject* BuildBoardTemplate(World& w, const std::string& name,
+                               const std::shared_ptr<Sprite>& avatarNull) {
+    GameObject* root = w.CreateTemplate(name);
+    root->SetLayer(Layers::UI());
+    auto* rt = root->AddComponent<RectTransform>();
+    rt->sizeDelta = kBoardSize;
+    root->AddComponent<RectMask2D>();
+    auto* hit = root->AddComponent<UIImage>();
+    hit->color = {1, 1, 1, 0};  // catches drags between rows
+    auto* scroll = root->AddComponent<ScrollRect>();
+    RectTransform* content =
+        CreateUIRect(w, "Content", T(root), {0, 0}, {kBoardSize.x, kBoardSize.y});
+    content->anchorMin = {0, 1};
+    content->anchorMax = {1, 1};
+    content->pivot = {0.5f, 1};
+    content->sizeDelta = {0, kBoardSize.y};
+    content->anchoredPosition = {0, 0};
+    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 6;
+    column->padding = {4, 4, 4, 4};
+    column->childAlignment = TextAnchor::UpperCenter;
+    column->childControlHeight = true;
+    column->childControlWidth = true;
+    column->childForceExpandWidth = true;
+    content->gameObject()->AddComponent<ContentSizeFitter>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    BuildRow(w, T(content), avatarNull);
+    return root;
+}
+
 
 PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     World& w = ctx.world;
@@ -278,11 +279,6 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     page->listTempWorld = BuildBoardTemplate(w, "ListTopWorld", ctx.icons.avatarNull);
     page->listTempMultiplayer = BuildBoardTemplate(w, "ListTopMultiplayer", ctx.icons.avatarNull);
     return page;
-}
-
-GameObject* BuildLeaderboardTemplate(World& w, const std::string& name,
-                                     const std::shared_ptr<Sprite>& avatarNull) {
-    return BuildBoardTemplate(w, name, avatarNull);
 }
 
 GameObject* BuildLoadingPanel(World& w, Transform* parent, Ref<Text>& label) {

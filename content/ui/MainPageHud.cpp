@@ -49,11 +49,11 @@ void BuildScore(MainPageBuild& b, Transform* play) {
     b.page.textScorePlay = score;
 
     UIImage* multiplier =
-        AddImage(w, "PanelXPoint", play, {-36, 358}, {68, 46}, board::Pill(), c.gold);
+        AddImage(w, "PanelXPoint", play, {-42, 358}, {68, 46}, board::Pill(), c.gold);
     Text* x = AddText(w, "TextXPointPlay", &multiplier->transform(), {0, 1}, {64, 42}, "x1",
                       board::Style(26, c.ink, true));
     b.page.textXPointPlay = x;
-    RectTransform* popups = CreateUIRect(w, "ContainEffectAddPoint", play, {-36, 320}, {10, 10});
+    RectTransform* popups = CreateUIRect(w, "ContainEffectAddPoint", play, {-42, 320}, {10, 10});
     b.page.containEffectAddPoint = popups->gameObject();
 
     Text* coins = board::AddCounterPill(w, "PanelCoin", play, {150, 304}, 160, b.ctx.icons.coin);
@@ -78,7 +78,7 @@ void BuildScoreToBeat(MainPageBuild& b, Transform* play) {
     World& w = b.w;
     const mainui::Palette& c = mainui::Colors();
     UIImage* panel =
-        AddImage(w, "PanelHighScoreNow", play, {-138, 296}, {196, 60}, board::Pill(), c.glass);
+        AddImage(w, "PanelHighScoreNow", play, {-138, 292}, {196, 60}, board::Pill(), c.glass);
     AddImage(w, "AvatarBack", &panel->transform(), {-70, 0}, {52, 52}, board::Disc(),
              Color::white());
     UIImage* avatar = AddImage(w, TerrainController::kChildAvatar, &panel->transform(), {-70, 0},
@@ -97,7 +97,7 @@ void BuildScoreToBeat(MainPageBuild& b, Transform* play) {
     b.page.panelHighScoreNow = panel->gameObject();
 
     // The avatar that flies off when a score is overtaken.
-    RectTransform* flights = CreateUIRect(w, "ContainEffectAvatar", play, {-138, 296}, {10, 10});
+    RectTransform* flights = CreateUIRect(w, "ContainEffectAvatar", play, {-138, 292}, {10, 10});
     GameObject* marker = w.CreateTemplate("EffectAvatar");
     marker->AddComponent<RectTransform>()->sizeDelta = {160, 80};
     RectTransform* face =
@@ -136,14 +136,18 @@ void BuildMissionPanels(MainPageBuild& b, Transform* play) {
     missions->gameObject()->SetActive(false);
     b.page.panelMissions = missions->gameObject();
 
+    // Right of the missions pill (x -236 to -88), inside the right edge.
     UIImage* challenge =
-        AddImage(w, "PanelChallenge", play, {0, 236}, {260, 50}, board::Pill(), c.glass);
-    RectTransform* content = CreateUIRect(w, "Content", &challenge->transform(), {0, 0}, {240, 44});
+        AddImage(w, "PanelChallenge", play, {78, 236}, {300, 50}, board::Pill(), c.glass);
+    RectTransform* content = CreateUIRect(w, "Content", &challenge->transform(), {0, 0}, {280, 44});
     auto* row = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 4;
     row->childAlignment = TextAnchor::MiddleCenter;
+    // Every letter keeps its own narrow cell, so a long challenge word stays in the strip.
+    row->childControlWidth = true;
     Text* letter =
         AddText(w, "Text", &content->transform(), {0, 0}, {26, 40}, "", board::Style(30));
+    letter->gameObject()->AddComponent<LayoutElement>()->preferredWidth = 26;
     board::Outline(letter, 1.5f);
     challenge->gameObject()->SetActive(false);
     b.page.panelChallenge = challenge->gameObject();
@@ -163,7 +167,8 @@ void BuildGuide(MainPageBuild& b, Transform* play) {
                               icons::Arrow(), mainui::Colors().gold);
     (void)arrow;
     Text* text =
-        AddText(w, "TextGuide", &panel->transform(), {0, -50}, {360, 90}, "", board::Style(32));
+        // Right of the head-start icon the last lesson shows at the left end.
+        AddText(w, "TextGuide", &panel->transform(), {35, -50}, {290, 90}, "", board::Style(32));
     text->bestFit = true;
     text->minSize = 14;
     board::Outline(text, 2.5f);

@@ -180,7 +180,7 @@ void BuildNetworkBox(MainPageBuild& b) {
     RectTransform* board = CreateUIRect(w, "ContentFullB", T(ranking), {0, -30}, {436, 540});
     net->contentFullB = board->gameObject();
     net->loadingTextB = BuildLoadingPanel(w, T(ranking), loadingLabel);
-    net->listTempMultiPlayer = BuildLeaderboardTemplate(w, "ListTopMultiplayerRooms", b.ctx.icons.avatarNull);
+    net->listTempMultiPlayer = BuildBoardTemplate(w, "ListTopMultiplayerRooms", b.ctx.icons.avatarNull);
     net->pointListMultiPlayer = {0, 0, 0};
     ranking->gameObject()->SetActive(false);
 

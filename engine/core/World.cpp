@@ -194,6 +194,7 @@ void World::DestroyNow(GameObject* obj) {
         c->destroyed_ = true;
     }
     obj->destroyed_ = true;
+    ++destroyedCount_;
     for (auto& s : systems_) s->ObjectDestroyed(*this, *obj);
     if (obj->transform_.parent_) {
         auto& c = obj->transform_.parent_->children_;
@@ -473,9 +474,12 @@ void World::Step(float unscaledDt) {
     RunSequences();
     RunList(kLate);
     for (auto& s : systems_) s->LateFrame(*this);
+    const uint64_t destroyedBefore = destroyedCount_;
     ProcessDestroyQueue();
-    // A scene that loaded now destroyed what this frame's UI lists point at: list again.
-    if (FinishPendingLoads())
+    // A scene that loaded, or objects freed just now, leave the UI lists built above pointing at
+    // what is gone: list again.
+    const bool loaded = FinishPendingLoads();
+    if (loaded || destroyedCount_ != destroyedBefore)
         for (auto& s : systems_) s->LateFrame(*this);
     for (auto& s : systems_) s->Render(*this);
     gCurrent = saved ? saved : this;

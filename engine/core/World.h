@@ -2,6 +2,7 @@
 // The world owns scenes, objects, time, the scheduler of delayed calls and
 // sequences, and the engine systems. Static-style helpers (Time, Random,
 // Physics …) act on the current world; every test makes its own.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,6 +139,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> destroyQueue_;
+    uint64_t destroyedCount_ = 0;
     std::vector<Ref<Component>> destroyComponentQueue_;
     struct Delayed {
         Ref<GameObject> obj;

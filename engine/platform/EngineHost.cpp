@@ -11,6 +11,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpSystem.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SocialNetwork.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/render/FontLibrary.h"
@@ -65,6 +66,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     if (config.seed) w.rng().Seed(*config.seed);
     w.AddSystem<HttpSystem>();
     w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
+    w.AddSystem<SocialNetwork>(config.dataDir);  // after HTTP: answers arrive the same frame
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
                                                              : AudioOutput::Device);

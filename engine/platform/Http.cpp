@@ -55,6 +55,7 @@ struct Job {
     bool post = false;
     std::string body;
     bool wantPicture = false;
+    HttpHeaders extraHeaders;
 
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -140,15 +141,22 @@ void HttpClient::Impl::Begin(std::unique_ptr<Job> job) {
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPIDLE, 60L);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPINTVL, 20L);
+    bool typed = false;
+    for (const std::string& h : job->extraHeaders) {
+        if (h.find_first_of("\r\n") != std::string::npos) continue;
+        job->headers = curl_slist_append(job->headers, h.c_str());
+        typed = typed || h.starts_with("Content-Type:");
+    }
     if (job->post) {
-        job->headers = curl_slist_append(nullptr, "Expect:");
-        job->headers =
-            curl_slist_append(job->headers, "Content-Type: application/x-www-form-urlencoded");
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
+        job->headers = curl_slist_append(job->headers, "Expect:");
+        if (!typed)
+            job->headers =
+                curl_slist_append(job->headers, "Content-Type: application/x-www-form-urlencoded");
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job->body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, job->body.c_str());
     }
+    if (job->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
     if (curl_multi_add_handle(multi, e) != CURLM_OK) {
         job->error = "cannot start a transfer";
         Hand(std::move(job));
@@ -261,8 +269,9 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string body,
-                                               bool wantPicture) {
+                                               bool wantPicture, const HttpHeaders& headers) {
     auto job = std::make_unique<Job>();
+    job->extraHeaders = headers;
     job->url = url;
     job->post = post;
     job->body = std::move(body);
@@ -284,12 +293,21 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
     return request;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, bool wantPicture) {
-    return Start(url, false, {}, wantPicture);
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, bool wantPicture,
+                                             const HttpHeaders& headers) {
+    return Start(url, false, {}, wantPicture, headers);
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const HttpForm& form) {
-    return Start(url, true, form.data(), false);
+std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const HttpForm& form,
+                                              const HttpHeaders& headers) {
+    return Start(url, true, form.data(), false, headers);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::PostData(const std::string& url, std::string body,
+                                                  const std::string& contentType,
+                                                  HttpHeaders headers) {
+    headers.push_back("Content-Type: " + contentType);
+    return Start(url, true, std::move(body), false, headers);
 }
 
 void HttpClient::Poll() {

@@ -23,6 +23,9 @@ private:
     std::string data_;
 };
 
+// Extra request headers, each "Name: value" on one line.
+using HttpHeaders = std::vector<std::string>;
+
 // A decoded picture: RGBA8, rows from the top of the image down.
 struct HttpPicture {
     int width = 0;
@@ -73,8 +76,14 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    std::shared_ptr<HttpRequest> Get(const std::string& url, bool wantPicture = false);
-    std::shared_ptr<HttpRequest> Post(const std::string& url, const HttpForm& form);
+    std::shared_ptr<HttpRequest> Get(const std::string& url, bool wantPicture = false,
+                                     const HttpHeaders& headers = {});
+    std::shared_ptr<HttpRequest> Post(const std::string& url, const HttpForm& form,
+                                      const HttpHeaders& headers = {});
+    // A POST of any body, e.g. an uploaded picture.
+    std::shared_ptr<HttpRequest> PostData(const std::string& url, std::string body,
+                                          const std::string& contentType,
+                                          HttpHeaders headers = {});
 
     // Hands finished results to their requests. Call from the main thread, once a frame.
     void Poll();
@@ -92,7 +101,7 @@ public:
 private:
     struct Impl;
     std::shared_ptr<HttpRequest> Start(const std::string& url, bool post, std::string body,
-                                       bool wantPicture);
+                                       bool wantPicture, const HttpHeaders& headers);
     std::unique_ptr<Impl> impl_;
 };
 

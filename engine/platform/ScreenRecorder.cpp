@@ -20,6 +20,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The main thread's own CPU time: waiting for the GPU to finish a frame is not a cost of
+// recording (the buffer swap would wait for it anyway).
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 size_t KeepAnswer(char* data, size_t size, size_t count, void* user) {
     auto& text = *static_cast<std::string*>(user);
     const size_t n = size * count;
@@ -205,20 +213,20 @@ void ScreenRecorder::CaptureFrame(int width, int height) {
     }
     if (!grabber_) grabber_ = std::make_unique<FrameGrabber>();
     // The per-frame cost: starting the encoder once per recording is not part of it.
-    const auto t0 = Clock::now();
+    const double t0 = ThreadCpuMs();
     frame_ = encoder_->TakeBuffer();
     int fw = 0, fh = 0;
     if (grabber_->Grab(width, height, frame_, &fw, &fh)) {
         VideoFrame frame;
         frame.width = fw;
         frame.height = fh;
-        frame.rgba = std::move(frame_);
+        frame.pixels = std::move(frame_);
         // Ticks not yet filled (the first reads in flight, a slow frame) go to this picture.
         frame.ticks = static_cast<int>(due - ticksEmitted_);
         ticksEmitted_ = due;
         encoder_->Push(std::move(frame));
     }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double ms = ThreadCpuMs() - t0;
     captureMsTotal_ += ms;
     captureMsMax_ = std::max(captureMsMax_, ms);
     ++captures_;

@@ -64,7 +64,7 @@ public:
     void Update();
     void CaptureFrame(int width, int height);
 
-    // Figures: the main thread's cost of a captured frame, and the files.
+    // Figures: the main thread's CPU time per captured frame, and the files.
     double captureMsMean() const { return captures_ ? captureMsTotal_ / captures_ : 0; }
     double captureMsMax() const { return captureMsMax_; }
     int64_t captures() const { return captures_; }

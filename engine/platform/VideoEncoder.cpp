@@ -57,7 +57,7 @@ struct VideoEncoder::Impl {
     }
 
     bool Encode(const VideoFrame& f) {
-        scaler = sws_getCachedContext(scaler, f.width, f.height, AV_PIX_FMT_RGBA, codec->width,
+        scaler = sws_getCachedContext(scaler, f.width, f.height, AV_PIX_FMT_BGRA, codec->width,
                                       codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                       nullptr, nullptr);
         if (!scaler) return Fail("cannot convert the frame");
@@ -65,7 +65,7 @@ struct VideoEncoder::Impl {
         if (rc < 0) return Fail("out of memory: " + AvError(rc));
         // GL rows run bottom-up: start at the last row and step backwards.
         const int stride = f.width * 4;
-        const uint8_t* top = f.rgba.data() + static_cast<size_t>(f.height - 1) * stride;
+        const uint8_t* top = f.pixels.data() + static_cast<size_t>(f.height - 1) * stride;
         const uint8_t* src[1] = {top};
         const int srcStride[1] = {-stride};
         sws_scale(scaler, src, srcStride, 0, f.height, picture->data, picture->linesize);
@@ -204,7 +204,7 @@ void VideoEncoder::Push(VideoFrame frame) {
         if (!worker_.joinable() || finishing_) return;
         if (queue_.size() >= kQueueMax) {
             dropped_ += frame.ticks;
-            spare_.push_back(std::move(frame.rgba));
+            spare_.push_back(std::move(frame.pixels));
             return;
         }
         queue_.push_back(std::move(frame));
@@ -260,11 +260,12 @@ void VideoEncoder::Run() {
             frame = std::move(queue_.front());
             queue_.pop_front();
         }
-        const bool whole = frame.rgba.size() >= static_cast<size_t>(frame.width) * frame.height * 4;
+        const bool whole =
+            frame.pixels.size() >= static_cast<size_t>(frame.width) * frame.height * 4;
         const bool ok = whole && frame.width > 0 && s->error.empty() && s->Encode(frame);
         std::lock_guard lock(mutex_);
         if (ok) written_ += frame.ticks;
-        spare_.push_back(std::move(frame.rgba));
+        spare_.push_back(std::move(frame.pixels));
     }
     const bool ok = s->Close();
     const std::string part = path_ + ".part";

@@ -45,14 +45,16 @@ FontFace::~FontFace() {
 }
 
 hb_font_t* FontFace::ShapingFont(int px) {
-    if (!SetSize(px)) return nullptr;
     if (!hb_) {
-        hb_ = hb_ft_font_create_referenced(face_);
-        // Same outlines and advances as the rasteriser uses.
-        hb_ft_font_set_load_flags(hb_, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
-        hbSize_ = px;
-    } else if (hbSize_ != px) {
-        hb_ft_font_changed(hb_);
+        // HarfBuzz reads the font's own tables: advances come from the metrics table rather
+        // than from loading every glyph through FreeType, which shapes several times faster.
+        hb_face_t* face = hb_ft_face_create_referenced(face_);
+        hb_ = hb_font_create(face);
+        hb_face_destroy(face);
+    }
+    if (hbSize_ != px) {
+        hb_font_set_scale(hb_, px * 64, px * 64);
+        hb_font_set_ppem(hb_, static_cast<unsigned>(px), static_cast<unsigned>(px));
         hbSize_ = px;
     }
     return hb_;

@@ -35,7 +35,7 @@ public:
     unsigned GlyphIndex(char32_t cp) const { return FT_Get_Char_Index(face_, cp); }
     GlyphInfo Glyph(unsigned glyphIndex, int pixelSize, GlyphAtlas& atlas);
     FontMetrics Metrics(int pixelSize);
-    // The HarfBuzz view of this face at a size; valid until the face is next sized.
+    // The HarfBuzz view of this face at a size (26.6 units, like FreeType).
     hb_font_t* ShapingFont(int pixelSize);
 
 private:

@@ -49,7 +49,8 @@ bool FrameGrabber::Grab(int width, int height, std::vector<uint8_t>& out, int* o
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // BGRA is the framebuffer's own order on most drivers: the copy needs no swizzle.
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     slot.pending = true;
     return got;

@@ -16,7 +16,7 @@ public:
     FrameGrabber& operator=(const FrameGrabber&) = delete;
 
     // Starts reading the back buffer (width × height from the bottom left). When an
-    // earlier read is complete, its RGBA rows (bottom-up) go to `out` and its size to
+    // earlier read is complete, its BGRA rows (bottom-up) go to `out` and its size to
     // *outWidth/*outHeight, and the answer is true.
     bool Grab(int width, int height, std::vector<uint8_t>& out, int* outWidth, int* outHeight);
     // Forgets reads in flight (a pause or a stop): the next grab starts afresh.

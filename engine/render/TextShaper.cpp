@@ -112,6 +112,38 @@ hb_buffer_t* Buffer() {
     return holder.buffer;
 }
 
+// Numbers and the marks around them: what a HUD counter shows.
+bool Numeric(char32_t c) {
+    return (c >= '0' && c <= '9') || c == ' ' || c == '.' || c == ',' || c == ':' || c == '+' ||
+           c == '-' || c == '/' || c == '%';
+}
+
+// A counter changes every frame; its digits neither join nor kern, so they skip the
+// shaper and take their plain glyphs and advances.
+bool ShapeNumbers(std::span<const char32_t> chars, ShapedRun& run, FontFace* face, hb_font_t* hb,
+                  ShapedText& out) {
+    if (run.level % 2) return false;
+    for (uint32_t i = run.begin; i < run.end; ++i)
+        if (!Numeric(chars[i])) return false;
+    run.glyphs.resize(run.end - run.begin);
+    for (uint32_t i = run.begin; i < run.end; ++i) {
+        ShapedGlyph& g = run.glyphs[i - run.begin];
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(hb, chars[i], &glyph)) {
+            std::fill(out.advance.begin() + run.begin, out.advance.begin() + i, 0.0f);
+            run.glyphs.clear();
+            return false;
+        }
+        g.face = face;
+        g.glyph = glyph;
+        g.cluster = i;
+        g.advance = static_cast<float>(hb_font_get_glyph_h_advance(hb, glyph)) / 64.0f;
+        out.advance[i] = g.advance;
+        out.clusterStart[i] = 1;
+    }
+    return true;
+}
+
 void ShapeRun(std::span<const char32_t> chars, ShapedRun& run, FontFace* face, hb_script_t script,
               int px, float tabAdvance, ShapedText& out) {
     hb_font_t* hb = face ? face->ShapingFont(px) : nullptr;
@@ -119,6 +151,7 @@ void ShapeRun(std::span<const char32_t> chars, ShapedRun& run, FontFace* face, h
         for (uint32_t i = run.begin; i < run.end; ++i) out.clusterStart[i] = 1;
         return;
     }
+    if (ShapeNumbers(chars, run, face, hb, out)) return;
     hb_buffer_t* buf = Buffer();
     hb_buffer_clear_contents(buf);
     hb_buffer_add_codepoints(buf, reinterpret_cast<const hb_codepoint_t*>(chars.data()),

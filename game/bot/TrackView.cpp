@@ -148,7 +148,11 @@ bool TrackView::Scan(const TerrainController& track, const HeroController& hero)
             body.top <= p.y + 0.1f)
             under = std::max(under, body.top);
     const bool grounded = hero.doneJumpHero && !hero.checkFalling && !flying;
-    if (grounded && under < ground_ + 0.5f && p.y < ground_ + 2) ground_ = p.y;
+    // Standing with nothing under the feet is the street, wherever the last reading put it: a
+    // hero that once fell through the world must not leave the street at -40 for good (every
+    // block would then pass overhead).
+    if (grounded && (under == -kNever || (under < ground_ + 0.5f && p.y < ground_ + 2)))
+        ground_ = p.y;
     if (flying)
         heroFeet_ = p.y;
     else

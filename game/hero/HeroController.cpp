@@ -78,6 +78,11 @@ void HeroController::ReStart() {
     transform().SetPosition(LanePoint(0, transform().position().y));
     oldPointBefore = transform().position();
     overBonusRoad = false;
+    // A run left while the bonus road's switch hid the figure starts with it shown.
+    if (hideMeshBonus) {
+        hideMeshBonus = false;
+        SetShownBody(true);
+    }
     checkFalling = false;
     AddForceHero(7);
     typeAniRun = TypeAniRun::runNormal;

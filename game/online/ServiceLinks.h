@@ -1,34 +1,24 @@
 #pragma once
 // What the leaderboard pages need of the social network and of advertising,
-// reached through the objects those subsystems register. Until the social
-// network exists the player counts as logged out.
+// reached through the objects those subsystems register.
 #include <string>
 
 #include "engine/core/GameObject.h"
 
 namespace qv::services {
 
-// PENDING: social network (FacebookController) reports its login state here.
-inline bool IsLoggedIn(GameObject* /*fbController*/) {
-    return false;
-}
-// PENDING: social network (FacebookController) clears isPostDone, isGetDone and getEnemy.
-inline void ClearBoardFlags(GameObject* /*fbController*/) {}
-// PENDING: social network (FacebookController) destroys its friends board (panelGetInfo).
-inline void DestroyFriendsBoard(GameObject* /*fbController*/) {}
-// PENDING: social network (FacebookController) reports isPostDone.
-inline bool IsPostDone(GameObject* /*fbController*/) {
-    return false;
-}
-// PENDING: social network (FacebookController) runs GetScores() for the page or the run
-// (getEnemy / checkScore as the caller asks) and then clears isPostDone.
-inline void GetScores(GameObject* /*fbController*/, bool /*forEnemies*/, bool /*checkScore*/) {}
-// PENDING: social network (FacebookController) hands over panelGetInfo once isGetDone.
-inline GameObject* TakeFriendsBoard(GameObject* /*fbController*/) {
-    return nullptr;
-}
-// PENDING: social network (FacebookController) posts the stored-or-better score.
-inline void PostScore(GameObject* /*fbController*/, bool /*check*/) {}
+// The social-network steps of the leaderboard page and the score-to-beat start, on the
+// FacebookController that `fbController` carries; without one they do nothing.
+bool IsLoggedIn(GameObject* fbController);
+void ClearBoardFlags(GameObject* fbController);  // isPostDone, isGetDone and getEnemy
+void DestroyFriendsBoard(GameObject* fbController);
+bool IsPostDone(GameObject* fbController);
+// GetScores() for the page or the run (getEnemy / checkScore as asked); a friends' list
+// request also clears isPostDone.
+void GetScores(GameObject* fbController, bool forEnemies, bool checkScore);
+// The friends board once it is done (isGetDone is cleared), else null.
+GameObject* TakeFriendsBoard(GameObject* fbController);
+void PostScore(GameObject* fbController, bool check);
 
 inline void Login(GameObject* fbController) {
     if (fbController) fbController->SendMessage("FBlogin");

@@ -25,6 +25,7 @@ void Modules::SetServerAddresses(const std::string& scoreServer, const std::stri
     linkGetChallenge = scoreServerBase + "GetChallenge.php";
     linkIconGame = linkServerBase + "Others/Icons/IconVelmora.png";
     linkChange = linkServerBase + "Others/ChangeLink.php";
+    linkGraph = scoreServerBase + "graph";
 }
 
 void Modules::InitDefaults() {

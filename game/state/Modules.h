@@ -175,6 +175,8 @@ public:
     inline static std::string linkStoreGame;
     inline static std::string linkIconGame;
     inline static std::string linkChange;
+    // the social graph at the score server ("<base>graph"); avatars are found below it
+    inline static std::string linkGraph;
     inline static std::string linkShortFB;
 
     // --- missions and challenges ---
@@ -411,6 +413,10 @@ public:
     // --- gameplay recording (game/services/ModulesRecorder.cpp) ---
     // The share-video button looks enabled while a recording awaits its upload.
     static void SetStatusButShareVideo(GameObject* objButton);
+    // --- social network (game/online/ModulesSocial.cpp) ---
+    static void ClickShareFB();
+    static void RewardShareFB(const std::string& result);
+    static bool CheckReceivedFB();
 
     // --- pickups and power-ups (game/hero/ModulesItems.cpp) ---
     // Opens (or restarts) the power-up's timer panel in the run layer.

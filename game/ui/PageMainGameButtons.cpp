@@ -2,6 +2,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/Recorder.h"
+#include "game/online/MessageInviteFB.h"
 #include "game/state/Modules.h"
 #include "game/ui/ButtonStatus.h"
 #include "game/ui/ChallengeController.h"
@@ -100,16 +101,17 @@ void PageMainGame::ButtonRateClick() {
 
 void PageMainGame::ButtonShareClick() {
     page::ButtonSound();
-    // PENDING: social network — with the share reward already received, Modules::ClickShareFB()
-    // shares at once instead of opening the dialog.
+    if (Modules::CheckReceivedFB()) {
+        Modules::ClickShareFB();
+        return;
+    }
     OpenWith(shareFBBox.get(), "StartShowMessage");
 }
 
 void PageMainGame::ButtonInviteClick() {
     page::ButtonSound();
     if (Modules::coinMaxInvite < 1) {
-        // PENDING: social network — an app request to at most 100 friends with the texts
-        // menuMessageInvite and menuTitleInvite.
+        MessageInviteFB::SendAppRequest(false);
         return;
     }
     OpenWith(inviteFBBox.get(), "StartShowMessage");

@@ -34,6 +34,8 @@ bool ReadCount(std::string_view s, int64_t limit, int64_t& out) {
     return true;
 }
 
+}  // namespace
+
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
@@ -66,7 +68,6 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-// Visible ASCII only: no spaces, control characters or list separators.
 bool IsPlainToken(std::string_view s) {
     for (unsigned char c : s)
         if (c <= 0x20 || c >= 0x7F || c == ';') return false;
@@ -77,8 +78,6 @@ bool IsWebAddress(std::string_view s) {
     size_t scheme = s.starts_with("https://") ? 8 : s.starts_with("http://") ? 7 : 0;
     return scheme && s.size() > scheme && s[scheme] != '/' && IsPlainToken(s);
 }
-
-}  // namespace
 
 std::string ReadTable(const protocol::Form& form, const char* expected) {
     std::string error;

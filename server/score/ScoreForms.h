@@ -2,6 +2,7 @@
 // Reading the forms the game posts to the score scripts. Each reader returns an error text
 // for a refused form (shown to the sender as it stands) and an empty text on success.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/protocol/Form.h"
@@ -14,6 +15,11 @@ inline constexpr size_t kNameMax = 128;  // bytes, before cleaning
 inline constexpr size_t kAvatarMax = 512;
 inline constexpr int64_t kScoreLimit = 1'000'000'000;  // scores are below this
 inline constexpr int64_t kRaceCountMax = 1000;         // per post
+
+bool IsValidUtf8(std::string_view s);
+// Visible ASCII only: no spaces, control characters or list separators.
+bool IsPlainToken(std::string_view s);
+bool IsWebAddress(std::string_view s);
 
 std::string ReadTable(const protocol::Form& form, const char* expected);
 // `avatarHosts`: the hosts an avatar address may name (see protocol::IsTrustedAvatar).

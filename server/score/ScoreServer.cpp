@@ -12,6 +12,9 @@
 #include "server/protocol/ScoreProtocol.h"
 #include "server/score/BoardCache.h"
 #include "server/score/DailyCatalogue.h"
+#include "server/score/GraphApi.h"
+#include "server/score/GraphRoutes.h"
+#include "server/score/GraphStore.h"
 #include "server/score/PostWriter.h"
 #include "server/score/PromoIcon.h"
 #include "server/score/PublicPages.h"
@@ -44,6 +47,8 @@ struct ScoreServer::Impl {
     std::unique_ptr<RateLimiter> limiter;
     DailyCatalogue daily;
     VideoShelf videos;
+    std::unique_ptr<GraphStore> graph;
+    std::unique_ptr<GraphApi> graphApi;
     std::vector<std::string> avatarHosts;
     std::once_flag iconDrawn;
     std::string icon;  // drawn on the first request, so starting stays quick
@@ -246,6 +251,9 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
                         static_cast<int64_t>(config.postWindow.count()),
                         config.newPlayersPerAddressDay});
 
+    s.graph = GraphStore::Open(db, error);
+    if (!s.graph) return error;
+
     s.cache = std::make_unique<BoardCache>(config.listCacheTime, config.listRefreshTime);
     s.limiter = std::make_unique<RateLimiter>(config.postsPerWindow, config.postWindow);
     s.writer =
@@ -273,6 +281,8 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
                         if (!error.empty()) s.LogStoreError(error);
                         return error;
                     }});
+    s.graphApi = std::make_unique<GraphApi>(*s.graph, "");
+    RouteGraph(s.router, *s.graphApi);
     for (const auto& add : config.extraRoutes) add(s.router);
     HttpListenerConfig listen;
     listen.host = config.host;
@@ -295,6 +305,7 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
     std::string self = config.host;
     if (self.find(':') != std::string::npos && self.front() != '[') self = "[" + self + "]";
     s.avatarHosts.push_back(self + ":" + std::to_string(s.http.port()));
+    s.graphApi->SetPublicBase("http://" + self + ":" + std::to_string(s.http.port()) + "/");
     impl_ = std::move(impl);
     return {};
 }

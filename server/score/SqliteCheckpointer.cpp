@@ -7,9 +7,8 @@ namespace qv::score {
 namespace {
 // Pages in the log before a copy starts (SQLite's own default).
 constexpr int kCheckpointPages = 1000;
-// Under steady writes a passive copy never catches the log's end, so the log would only
-// grow; past this size the copy waits for a gap between commits and starts the log afresh.
-constexpr int kRestartPages = 8000;
+// Past this many pages the writer finishes the copy between two group commits.
+constexpr int kWriterCopyPages = 4000;
 // The log file is cut back to this size whenever it starts afresh.
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=33554432";
 // A writer this quiet is idle: the log can be emptied without holding up a commit.
@@ -63,6 +62,7 @@ int SqliteCheckpointer::Committed(void* self, sqlite3*, const char*, int walPage
         std::lock_guard lock(c->mutex_);
         c->dirty_ = true;
         c->lastCommit_ = std::chrono::steady_clock::now();
+        if (walPages >= kWriterCopyPages) c->writerCopy_ = true;
         if (walPages < kCheckpointPages) return SQLITE_OK;
         c->walPages_ = walPages;
     }
@@ -70,16 +70,20 @@ int SqliteCheckpointer::Committed(void* self, sqlite3*, const char*, int walPage
     return SQLITE_OK;
 }
 
+void SqliteCheckpointer::BetweenCommits() {
+    if (!writer_ || !writerCopy_.exchange(false)) return;
+    // Passive: it never waits on a reader; most pages were copied beside the writer already.
+    sqlite3_wal_checkpoint_v2(writer_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void SqliteCheckpointer::Run() {
     for (;;) {
-        int pages = 0;
         bool truncate = false;
         {
             std::unique_lock lock(mutex_);
             bool woken = wake_.wait_for(lock, kIdle, [&] { return walPages_ > 0 || stopping_; });
             if (stopping_) return;
             if (woken) {
-                pages = walPages_;
                 walPages_ = 0;
             } else if (dirty_ && std::chrono::steady_clock::now() - lastCommit_ >= kIdle) {
                 truncate = true;
@@ -99,8 +103,7 @@ void SqliteCheckpointer::Run() {
             sqlite3_busy_timeout(db_, 5000);
             continue;
         }
-        int mode = pages >= kRestartPages ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
-        sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 }
 

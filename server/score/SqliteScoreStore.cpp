@@ -343,7 +343,9 @@ std::string SqliteScoreStore::WritePosts(std::span<const ScorePost> posts,
                                          std::vector<PostOutcome>& outcomes) {
     outcomes.clear();
     if (posts.empty()) return {};
-    return WriteBatch(posts, outcomes);
+    std::string error = WriteBatch(posts, outcomes);
+    checkpointer_.BetweenCommits();
+    return error;
 }
 
 std::string SqliteScoreStore::ReadBoard(Board board, std::string_view country, int limit,

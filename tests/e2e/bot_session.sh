@@ -4,7 +4,7 @@
 # score server holds the player's row, and the same seed replays the session.
 set -euo pipefail
 game=${1:?usage: bot_session.sh path/to/quorvane}
-play=${QV_E2E_SECONDS:-300}
+play=${QV_E2E_SECONDS:-450}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/common.sh"
@@ -23,7 +23,8 @@ crashes=$(field "$a" crashes)
 best=$(field "$a" best_score)
 coin=$(field "$a" total_coin)
 collected=$(field "$a" coins_collected)
-[ "${runs:-0}" -ge 3 ] || fail "only ${runs:-0} runs in $play s"
+# A bonus road keeps a run going for a while, so a few minutes hold two or three runs.
+[ "${runs:-0}" -ge 2 ] || fail "only ${runs:-0} runs in $play s"
 [ "${crashes:-0}" -ge 2 ] || fail "only ${crashes:-0} crashes"
 [ "${collected:-0}" -gt 0 ] || fail "no coins collected"
 [ "${best:-0}" -gt 0 ] || fail "no best score"

@@ -16,6 +16,7 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/common.sh"
 
+: >"$work/server.out"  # read below before the server has opened it
 "$server" --listen none --rooms 127.0.0.1:0 >"$work/server.out" 2>&1 &
 pids+=($!)
 address=""
@@ -50,8 +51,10 @@ for s in "$a" "$b"; do
 done
 # Every race has one winner and one loser; only the race under way when the
 # first racer quits gives the other a win without a loser.
-unmatched=$(( $(field "$a" races_won) - $(field "$b" races_lost) + $(field "$a" races_lost) - $(field "$b" races_won) ))
-[ "$unmatched" -ge 0 ] && [ "$unmatched" -le 1 ] || fail "wins and losses do not pair up"
+# Either racer may be the one that quits first.
+abs() { local v=$1; echo $(( v < 0 ? -v : v )); }
+unmatched=$(( $(abs $(( $(field "$a" races_won) - $(field "$b" races_lost) ))) + $(abs $(( $(field "$a" races_lost) - $(field "$b" races_won) ))) ))
+[ "$unmatched" -le 1 ] || fail "wins and losses do not pair up"
 
 # Each game's next score post carried its results to its score server.
 posted() {  # dir column

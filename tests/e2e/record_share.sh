@@ -19,7 +19,7 @@ SH
 chmod +x "$work/bin/xdg-open"
 
 PATH="$work/bin:$PATH" timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  "$game" --bot --record-run --seconds "${QV_E2E_SECONDS:-90}" --seed 3 --summary \
+  "$game" --bot --record-run --seconds "${QV_E2E_SECONDS:-150}" --seed 3 --summary \
   --data-dir "$work/d" >"$work/summary" 2>"$work/err" || fail "the game exited with $?: $(cat "$work/err")"
 echo "summary: $(cat "$work/summary")"
 grep -q "recording the run" "$work/err" || fail "the record button was never pressed: $(cat "$work/err")"

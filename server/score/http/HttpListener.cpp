@@ -52,6 +52,20 @@ bool IsToken(beast::string_view value, beast::string_view token) {
     return beast::iequals(value, token);
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+template <class Rep, class Period>
+int64_t ToMs(std::chrono::duration<Rep, Period> d) {
+    return std::max<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count(), 1);
+}
+
+// How often the deadlines of open connections are checked.
+constexpr auto kSweepEvery = std::chrono::milliseconds(100);
+
 }  // namespace
 
 // Open connections per client address, and in all.
@@ -98,7 +112,7 @@ struct HttpListener::Impl {
     asio::io_context& io = *ioOwned;
     std::unique_ptr<asio::thread_pool> handlers;
     std::unique_ptr<tcp::acceptor> acceptor;
-    std::unique_ptr<asio::steady_timer> acceptRetry;
+    std::unique_ptr<asio::steady_timer> acceptRetry, sweep;
     std::unique_ptr<ConnectionCount> count;
     std::vector<std::thread> threads;
     std::atomic<bool> stopping{false};
@@ -107,6 +121,7 @@ struct HttpListener::Impl {
     int port = 0;
 
     void Accept();
+    void Sweep();
     void Turn(tcp::socket socket, const std::string& why);
 };
 
@@ -116,7 +131,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(HttpListener::Impl& owner, tcp::socket socket, std::string address)
         : owner_(owner),
-          stream_(std::move(socket)),
+          socket_(std::move(socket)),
           address_(std::move(address)),
           buffer_(owner.config.headMax + kReadBufferExtra) {}
 
@@ -133,27 +148,44 @@ public:
             std::lock_guard lock(owner_.openMutex);
             owner_.open.insert(this);
         }
-        asio::dispatch(stream_.get_executor(),
+        asio::dispatch(socket_.get_executor(),
                        [self = shared_from_this()] { self->AwaitRequest(); });
     }
 
     // From any thread: ends the connection once its current answer is out.
     void Close() {
-        asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
             self->closing_ = true;
-            if (!self->busy_) self->stream_.socket().close();
+            if (!self->busy_) self->socket_.close();
+        });
+    }
+
+    bool Late(int64_t nowMs) const {
+        int64_t deadline = deadline_.load(std::memory_order_relaxed);
+        return deadline != 0 && nowMs >= deadline;
+    }
+    // From the sweep: ends a connection whose step has run out of time.
+    void Expire() {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            error_code ignored;
+            self->socket_.close(ignored);
         });
     }
 
 private:
+    template <class Rep, class Period>
+    void ExpireAfter(std::chrono::duration<Rep, Period> limit) {
+        deadline_.store(limit.count() > 0 ? NowMs() + ToMs(limit) : 0, std::memory_order_relaxed);
+    }
+
     // Idle until the first byte of the next request, then the head and the body each have
     // their own time.
     void AwaitRequest() {
         if (closing_ || owner_.stopping) return Shut();
         busy_ = false;
         if (buffer_.size() > 0) return ReadHead();
-        stream_.expires_after(owner_.config.idleTimeout);
-        stream_.async_read_some(buffer_.prepare(1024),
+        ExpireAfter(owner_.config.idleTimeout);
+        socket_.async_read_some(buffer_.prepare(1024),
                                 [self = shared_from_this()](error_code ec, size_t n) {
                                     if (ec) return self->Shut();
                                     self->buffer_.commit(n);
@@ -166,9 +198,9 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<uint32_t>(owner_.config.headMax));
         parser_->body_limit(owner_.router->LargestBodyMax());
-        stream_.expires_after(owner_.config.headTimeout);
+        ExpireAfter(owner_.config.headTimeout);
         http::async_read_header(
-            stream_, buffer_, *parser_,
+            socket_, buffer_, *parser_,
             [self = shared_from_this()](error_code ec, size_t) { self->HeadRead(ec); });
     }
 
@@ -177,8 +209,8 @@ private:
             return Fail(431, "the request head is larger than " +
                                  std::to_string(owner_.config.headMax / 1024) + " KiB");
         if (ec == http::error::body_limit) return Fail(413, "the request body is too large");
-        if (ec == beast::error::timeout || ec == asio::error::eof ||
-            ec == asio::error::connection_reset || ec == asio::error::operation_aborted)
+        if (ec == asio::error::eof || ec == asio::error::connection_reset ||
+            ec == asio::error::operation_aborted)
             return Shut();
         if (ec) return Fail(400, "bad request");
         auto& head = parser_->get();
@@ -211,8 +243,8 @@ private:
             // The client waits for this before it sends the body.
             auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
                                                                          head.version());
-            stream_.expires_after(kWriteTimeout);
-            return http::async_write(stream_, *go,
+            ExpireAfter(kWriteTimeout);
+            return http::async_write(socket_, *go,
                                      [self = shared_from_this(), go](error_code ec, size_t) {
                                          if (ec) return self->Shut();
                                          self->ReadBody();
@@ -222,12 +254,12 @@ private:
     }
 
     void ReadBody() {
-        stream_.expires_after(owner_.config.bodyTimeout);
-        http::async_read(stream_, buffer_, *parser_,
+        ExpireAfter(owner_.config.bodyTimeout);
+        http::async_read(socket_, buffer_, *parser_,
                          [self = shared_from_this()](error_code ec, size_t) {
                              if (ec == http::error::body_limit)
                                  return self->Fail(413, "the request body is too large");
-                             if (ec == beast::error::timeout) return self->Shut();
+                             if (ec == asio::error::operation_aborted) return self->Shut();
                              if (ec) return self->Fail(400, "bad request body");
                              self->Handle();
                          });
@@ -242,7 +274,7 @@ private:
 
     // The handler may block (a post waits for its commit), so it runs off the I/O threads.
     void Handle() {
-        stream_.expires_never();
+        ExpireAfter(std::chrono::milliseconds(0));
         auto request = std::make_shared<HttpRequest>();
         auto& head = parser_->get();
         request->method = std::string(head.method_string());
@@ -263,7 +295,7 @@ private:
             return Write(Run(owner_.router, *request));
         asio::post(*owner_.handlers, [self = shared_from_this(), request] {
             auto response = std::make_shared<HttpResponse>(Run(self->owner_.router, *request));
-            asio::post(self->stream_.get_executor(),
+            asio::post(self->socket_.get_executor(),
                        [self, response] { self->Write(std::move(*response)); });
         });
     }
@@ -310,8 +342,8 @@ private:
         if (keepAlive_ && version_ == 10) AppendField(out, "Connection", "keep-alive");
         out += "\r\n\r\n";
         if (!head_) out += response.body;
-        stream_.expires_after(kWriteTimeout);
-        asio::async_write(stream_, asio::buffer(out_),
+        ExpireAfter(kWriteTimeout);
+        asio::async_write(socket_, asio::buffer(out_),
                           [self = shared_from_this()](error_code ec, size_t) {
                               if (ec || !self->keepAlive_) return self->Shut();
                               self->AwaitRequest();
@@ -329,12 +361,15 @@ private:
     void Shut() {
         busy_ = false;
         error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.socket().close(ignored);
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        socket_.close(ignored);
     }
 
     HttpListener::Impl& owner_;
-    beast::tcp_stream stream_;
+    tcp::socket socket_;
+    // Milliseconds on the steady clock when the step in progress must be done; 0 for none.
+    // The listener's sweep closes connections past it, so no step arms a timer of its own.
+    std::atomic<int64_t> deadline_{0};
     std::string address_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -380,6 +415,24 @@ void HttpListener::Impl::Accept() {
     });
 }
 
+void HttpListener::Impl::Sweep() {
+    sweep->expires_after(kSweepEvery);
+    sweep->async_wait([this](error_code ec) {
+        if (ec || stopping) return;
+        const int64_t now = NowMs();
+        std::vector<std::shared_ptr<Connection>> late;
+        {
+            std::lock_guard lock(openMutex);
+            for (Connection* c : open)
+                if (c->Late(now))
+                    if (auto alive = c->weak_from_this().lock()) late.push_back(std::move(alive));
+        }
+        for (auto& c : late) c->Expire();
+        late.clear();
+        Sweep();
+    });
+}
+
 HttpListener::HttpListener() = default;
 
 HttpListener::~HttpListener() {
@@ -419,9 +472,11 @@ std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConf
     if (ec) return fail(ec.message());
     s.port = s.acceptor->local_endpoint().port();
     s.acceptRetry = std::make_unique<asio::steady_timer>(s.io);
+    s.sweep = std::make_unique<asio::steady_timer>(s.io);
 
     s.handlers = std::make_unique<asio::thread_pool>(std::max(config.threads, 1));
     s.Accept();
+    s.Sweep();
     int ioThreads = std::max(config.ioThreads, 1);
     for (int i = 0; i < ioThreads; ++i) s.threads.emplace_back([&s] { s.io.run(); });
     impl_ = std::move(impl);
@@ -436,6 +491,7 @@ void HttpListener::Stop() {
         error_code ignored;
         s.acceptor->close(ignored);
         s.acceptRetry->cancel();
+        s.sweep->cancel();
     });
     std::vector<std::shared_ptr<Connection>> open;
     {
@@ -451,6 +507,7 @@ void HttpListener::Stop() {
     for (auto& t : s.threads) t.join();
     s.handlers->join();
     s.acceptRetry.reset();
+    s.sweep.reset();
     s.acceptor.reset();
     s.ioOwned.reset();
     impl_.reset();

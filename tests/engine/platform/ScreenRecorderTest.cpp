@@ -130,7 +130,7 @@ TEST(VideoEncoder, CapsTheWidthAndFillsSlowFrames) {
         VideoFrame frame;
         frame.width = 1001;
         frame.height = 901;
-        frame.rgba.assign(static_cast<size_t>(1001) * 901 * 4, static_cast<uint8_t>(i * 40));
+        frame.pixels.assign(static_cast<size_t>(1001) * 901 * 4, static_cast<uint8_t>(i * 40));
         frame.ticks = i == 5 ? 5 : 1;  // a slow frame stands for five
         encoder.Push(std::move(frame));
     }

@@ -141,6 +141,15 @@ TEST_F(BonusRoadTest, ACoverThatNeverShowsKeepsTheHeroAtTheLaunchHeightAndChecki
     EXPECT_TRUE(hero->overBonusRoad);
 }
 
+TEST_F(BonusRoadTest, ARunRestartedWhileTheSwitchHidTheHeroShowsItAgain) {
+    hero->hideMeshBonus = true;
+    hero->SetShownBody(false);
+    ASSERT_FALSE(hero->myCollider->activeSelf());
+    hero->ReStart();
+    EXPECT_FALSE(hero->hideMeshBonus);
+    EXPECT_TRUE(hero->myCollider->activeSelf());
+}
+
 TEST(BonusRoadCheckTest, ShippedRoadsAreFairAndABlockedRowOrASlowStreetIsNot) {
     TrackData data;
     std::string error;

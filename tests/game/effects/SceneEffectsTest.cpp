@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/effects/ChangeLightFence.h"
 #include "game/effects/DebugController.h"
+#include "game/effects/DestroyParticle.h"
 #include "game/effects/RotateParticleSpeed.h"
 #include "game/effects/ShadowFixed.h"
 #include "game/state/Modules.h"
@@ -32,6 +34,28 @@ TEST(DebugControllerTest, KeepsTheLastThirtyLines) {
     EXPECT_EQ(kept.substr(0, 2), "2\n");
     EXPECT_EQ(kept.substr(kept.size() - 3), "\n31");
     EXPECT_EQ(DebugController::LastLines(Lines(30) + "\n"), "2\n" + Lines(30).substr(4) + "\n");
+}
+
+TEST(DestroyParticleTest, GoesWhenItsParticlesHaveRunOutOrStaysWithANegativeTime) {
+    Modules::InitDefaults();
+    World world;
+    // The particles last 0.5 s; the effect goes that long plus timeMore after it is made.
+    struct Case {
+        float timeMore;
+        bool goneAt1s;
+    } cases[] = {{0.3f, true}, {0.7f, false}, {-1, false}};
+    for (const Case& c : cases) {
+        GameObject* fx = world.CreateObject("Effect");
+        fx->SetActive(false);
+        fx->AddComponent<ParticleSystem>()->duration = 0.5f;
+        fx->AddComponent<DestroyParticle>()->timeMore = c.timeMore;
+        fx->SetActive(true);
+        Ref<GameObject> ref(fx);
+        for (int i = 0; i < 50; ++i) world.Step(0.02f);
+        EXPECT_EQ(!ref, c.goneAt1s) << c.timeMore;
+        if (ref) world.Destroy(ref.get());
+        world.Step(0.02f);
+    }
 }
 
 TEST(RotateParticleSpeedTest, AimsByWholeScreensAcrossAndClamps) {

@@ -112,8 +112,7 @@ TEST(AllLanguages, EnglishEntries) {
         {AllLanguages::menuInforDetail, "Quorvane is a fun, addicting, endless running game."},
         {AllLanguages::menuInforEnd, "points, in Quorvane, what about you?"},
         {AllLanguages::menuNoteShare,
-         "Share this game with your friends on your Facebook page to unlock "
-         "<color=green>Stela</color> for free."},
+         "Share this game with your friends to unlock <color=green>Stela</color> for free."},
         {AllLanguages::menuNoteKeys,
          "Click the button below to get free <color=orange>KEYS</color>."},
         {AllLanguages::menuCompititor, "COMPETITOR\n(Need to reset)"},

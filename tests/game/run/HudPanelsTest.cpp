@@ -68,5 +68,53 @@ TEST_F(HudPanelsTest, ScoreToBeatShowsTheLastEntryOfTheList) {
     EXPECT_FLOAT_EQ(Modules::totalScoreNow, 500);
 }
 
+// The run screen's pills and the challenge letters stand apart and inside the screen.
+TEST_F(HudPanelsTest, RunScreenPanelsDoNotOverlapAndStayOnScreen) {
+    Launch();
+    Page()->containUIMenu->SetActive(false);
+    Page()->containUIPlay->SetActive(true);
+    Modules::panelMissions->SetActive(true);
+    Modules::panelChallenge->SetActive(true);
+    Modules::panelHighScoreNow->SetActive(true);
+    Modules::listTextRequire = {"D", "A", "S", "H"};
+    Modules::UpdateValueChallenge();
+    Frames(2);
+    auto rect = [](GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+               b.yMax() <= a.yMin();
+    };
+    std::vector<std::pair<std::string, Rect>> pills;
+    for (GameObject* o : {Modules::panelMissions.get(), Modules::panelChallenge.get(),
+                          Modules::panelHighScoreNow.get()})
+        pills.emplace_back(o->name(), rect(o));
+    for (const char* name : {"PanelScore", "PanelXPoint", "ButtonPause"})
+        pills.emplace_back(name, rect(Child(Page()->containUIPlay, name)));
+    for (size_t i = 0; i < pills.size(); ++i) {
+        const Rect& r = pills[i].second;
+        EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= 480 && r.yMin() >= 0 && r.yMax() <= 800)
+            << pills[i].first;
+        for (size_t j = i + 1; j < pills.size(); ++j)
+            EXPECT_TRUE(apart(r, pills[j].second)) << pills[i].first << " / " << pills[j].first;
+    }
+    const Rect strip = rect(Modules::panelChallenge);
+    int letters = 0;
+    for (Transform* t : Modules::panelChallenge->transform().Find("Content")->children()) {
+        if (!t->gameObject()->activeSelf()) continue;
+        ++letters;
+        const Rect l = rect(t->gameObject());
+        EXPECT_TRUE(l.xMin() >= strip.xMin() && l.xMax() <= strip.xMax())
+            << letters << ": " << l.xMin() << ".." << l.xMax() << " in " << strip.xMin() << ".."
+            << strip.xMax();
+    }
+    EXPECT_EQ(letters, 4);
+
+    // The guide's head-start icon sits beside its text, not on it.
+    GameObject* guide = Page()->panelGameGuide;
+    guide->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(apart(rect(Child(guide, "IconItemBuy")), rect(Child(guide, "TextGuide"))));
+}
+
 }  // namespace
 }  // namespace qv

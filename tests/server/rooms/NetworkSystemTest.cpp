@@ -138,9 +138,11 @@ TEST(NetworkSystemTest, TwoWorldsMeetCallEachOtherStreamAPictureAndSeeTheOtherLe
 
     host.world.MakeCurrent();
     host.net->FindView(1)->RPC("SendKickPlayer", CallTarget::Others, std::string("Bob"));
-    ASSERT_TRUE(Frames({&host, &guest}, [&] { return host.probe->Saw("other left Bob"); }));
+    // Each side hears of it in its own time: wait for both.
+    ASSERT_TRUE(Frames({&host, &guest}, [&] {
+        return host.probe->Saw("other left Bob") && guest.probe->Saw("left");
+    }));
     EXPECT_TRUE(guest.probe->Saw("kicked Bob"));
-    EXPECT_TRUE(guest.probe->Saw("left"));
     guest.world.MakeCurrent();
     EXPECT_EQ(guest.world.Find("PreSyncServer(Clone)"), nullptr);  // gone with the room
 }

@@ -1,0 +1,78 @@
+#include "server/score/GraphPicture.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace qv::score {
+
+namespace {
+
+constexpr int kDecodeSideMax = 4096;
+
+struct PixelsDeleter {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
+};
+
+// Each output pixel is the mean of the source pixels it covers (or the nearest one when
+// the source is smaller), weighted by alpha so transparent edges do not darken.
+std::vector<uint8_t> Resample(const stbi_uc* src, int w, int h) {
+    const int side = kPictureSide;
+    std::vector<uint8_t> out(static_cast<size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y) {
+        const int y0 = y * h / side, y1 = std::max(y0 + 1, (y + 1) * h / side);
+        for (int x = 0; x < side; ++x) {
+            const int x0 = x * w / side, x1 = std::max(x0 + 1, (x + 1) * w / side);
+            double sum[4] = {0, 0, 0, 0};
+            int count = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const stbi_uc* p = src + (static_cast<size_t>(sy) * w + sx) * 4;
+                    const double a = p[3] / 255.0;
+                    for (int c = 0; c < 3; ++c) sum[c] += p[c] * a;
+                    sum[3] += p[3];
+                    ++count;
+                }
+            uint8_t* o = &out[(static_cast<size_t>(y) * side + x) * 4];
+            const double alpha = sum[3] / 255.0;
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<uint8_t>(alpha > 0 ? sum[c] / alpha + 0.5 : 0);
+            o[3] = static_cast<uint8_t>(sum[3] / count + 0.5);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ReencodePicture(const std::string& upload, std::string& png) {
+    png.clear();
+    if (upload.empty()) return "the picture is missing";
+    if (upload.size() > kPictureUploadMax) return "the picture is larger than 256 KB";
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(upload.data());
+    const int size = static_cast<int>(upload.size());
+    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (upload.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, bytes))
+        return "the picture is not a PNG file";
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, size, &w, &h, &channels) || w <= 0 || h <= 0)
+        return "the picture cannot be read";
+    if (w > kDecodeSideMax || h > kDecodeSideMax) return "the picture is larger than 4096 pixels";
+    std::unique_ptr<stbi_uc, PixelsDeleter> pixels(
+        stbi_load_from_memory(bytes, size, &w, &h, &channels, 4));
+    if (!pixels) return "the picture cannot be read";
+    std::vector<uint8_t> square = Resample(pixels.get(), w, h);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int n) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                       static_cast<size_t>(n));
+        },
+        &png, kPictureSide, kPictureSide, 4, square.data(), kPictureSide * 4);
+    if (png.empty()) return "the picture cannot be stored";
+    return {};
+}
+
+}  // namespace qv::score
