@@ -9,8 +9,7 @@ namespace qv::rooms {
 
 namespace {
 
-void Metric(std::string& out, const char* name, const char* type, const char* help,
-            double value) {
+void Metric(std::string& out, const char* name, const char* type, const char* help, double value) {
     char line[256];
     std::snprintf(line, sizeof line, "# HELP %s %s\n# TYPE %s %s\n%s %.17g\n", name, help, name,
                   type, name, value);
@@ -36,8 +35,9 @@ std::string RoomMetricsText(const RoomServerStats& s) {
            double(s.messagesOut));
     Metric(out, "qv_rooms_lobby_up", "gauge", "1 while the shared lobby answers.",
            s.lobbyHealthy ? 1 : 0);
-    out += "# HELP qv_rooms_relay_seconds Time from a message's arrival to its forwarding.\n"
-           "# TYPE qv_rooms_relay_seconds histogram\n";
+    out +=
+        "# HELP qv_rooms_relay_seconds Time from a message's arrival to its forwarding.\n"
+        "# TYPE qv_rooms_relay_seconds histogram\n";
     uint64_t cumulative = 0;
     char line[128];
     for (size_t i = 0; i < s.relayBuckets.size(); ++i) {
@@ -51,7 +51,8 @@ std::string RoomMetricsText(const RoomServerStats& s) {
                           static_cast<unsigned long long>(cumulative));
         out += line;
     }
-    std::snprintf(line, sizeof line, "qv_rooms_relay_seconds_sum %.9g\nqv_rooms_relay_seconds_count %llu\n",
+    std::snprintf(line, sizeof line,
+                  "qv_rooms_relay_seconds_sum %.9g\nqv_rooms_relay_seconds_count %llu\n",
                   s.relaySecondsSum, static_cast<unsigned long long>(cumulative));
     out += line;
     return out;

@@ -40,9 +40,10 @@ std::string Head(const std::string& title) {
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
            "<title>" +
-           t + " - Quorvane</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
-               "<nav><a href=\"/boards/world\">World</a><a href=\"/boards/races\">Races</a></nav>"
-               "<h1>" +
+           t +
+           " - Quorvane</title><link rel=\"stylesheet\" href=\"/style.css\"></head><body>"
+           "<nav><a href=\"/boards/world\">World</a><a href=\"/boards/races\">Races</a></nav>"
+           "<h1>" +
            t + "</h1>\n";
 }
 
@@ -73,8 +74,9 @@ void Html(HttpResponse& res, int status, std::string body) {
 }
 
 void NotFound(HttpResponse& res, const std::string& why) {
-    Html(res, 404, Head("Not found") + "<p class=\"note\">" + VideoShelf::HtmlEscape(why) +
-                       "</p></body></html>\n");
+    Html(res, 404,
+         Head("Not found") + "<p class=\"note\">" + VideoShelf::HtmlEscape(why) +
+             "</p></body></html>\n");
 }
 
 }  // namespace
@@ -117,7 +119,9 @@ std::string RenderBoardPage(Board board, const std::string& country,
     }
     std::string path = BoardPath(board, country);
     html += "<p class=\"pager\">";
-    if (page > 1) html += "<a href=\"" + path + "?page=" + std::to_string(page - 1) + "\">&larr; Previous</a>";
+    if (page > 1)
+        html +=
+            "<a href=\"" + path + "?page=" + std::to_string(page - 1) + "\">&larr; Previous</a>";
     html += "<span>Page " + std::to_string(page) + " of " + std::to_string(pages) + "</span>";
     if (page < pages)
         html += "<a href=\"" + path + "?page=" + std::to_string(page + 1) + "\">Next &rarr;</a>";
@@ -127,18 +131,20 @@ std::string RenderBoardPage(Board board, const std::string& country,
 
 std::string RenderPlayerPage(const std::string& name, const std::vector<PlayerRecord>& players) {
     std::string html = Head(name);
-    if (players.empty()) return html + "<p class=\"note\">No player by that name.</p></body></html>\n";
+    if (players.empty())
+        return html + "<p class=\"note\">No player by that name.</p></body></html>\n";
     // Several devices may post under one name; each is its own row on the boards too.
-    html += "<table><thead><tr><th class=\"num\">Best score</th><th class=\"num\">Race wins</th>"
-            "<th class=\"num\">Races lost</th><th>Country</th></tr></thead><tbody>\n";
+    html +=
+        "<table><thead><tr><th class=\"num\">Best score</th><th class=\"num\">Race wins</th>"
+        "<th class=\"num\">Races lost</th><th>Country</th></tr></thead><tbody>\n";
     for (const auto& p : players) {
-        std::string country = p.country.empty()
-                                  ? std::string("&ndash;")
-                                  : "<a href=\"/boards/country/" + VideoShelf::HtmlEscape(p.country) +
-                                        "\">" + VideoShelf::HtmlEscape(p.country) + "</a>";
+        std::string country = p.country.empty() ? std::string("&ndash;")
+                                                : "<a href=\"/boards/country/" +
+                                                      VideoShelf::HtmlEscape(p.country) + "\">" +
+                                                      VideoShelf::HtmlEscape(p.country) + "</a>";
         html += "<tr><td class=\"num\">" + Thousands(p.score) + "</td><td class=\"num\">" +
-                Thousands(p.wins) + "</td><td class=\"num\">" + Thousands(p.losses) +
-                "</td><td>" + country + "</td></tr>\n";
+                Thousands(p.wins) + "</td><td class=\"num\">" + Thousands(p.losses) + "</td><td>" +
+                country + "</td></tr>\n";
     }
     return html + "</tbody></table></body></html>\n";
 }
@@ -152,7 +158,8 @@ const std::string& PublicStyleSheet() {
         "table{width:100%;border-collapse:collapse;font-size:18px}"
         "th{color:#ffc93c;text-align:left;border-bottom:2px solid #ffc93c;padding:6px}"
         "td{padding:6px;border-bottom:1px solid #33296b}tbody tr:nth-child(odd){background:#241a52}"
-        ".num,th.num{text-align:right;font-variant-numeric:tabular-nums}.rank{width:3em;color:#b8aee0}"
+        ".num,th.num{text-align:right;font-variant-numeric:tabular-nums}.rank{width:3em;color:#"
+        "b8aee0}"
         ".pager{display:flex;justify-content:space-between;margin-top:16px}"
         ".note{font-size:20px}\n";
     return css;
@@ -165,8 +172,9 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
         if (page == 0) return NotFound(res, "There is no such page.");
         std::vector<protocol::ListRow> rows;
         if (std::string error = source.board(b, country, rows); !error.empty()) {
-            Html(res, 503, Head("Try again soon") +
-                               "<p class=\"note\">The boards cannot be read just now.</p></body></html>\n");
+            Html(res, 503,
+                 Head("Try again soon") +
+                     "<p class=\"note\">The boards cannot be read just now.</p></body></html>\n");
             res.SetHeader("Cache-Control", "no-store");
             return;
         }
@@ -189,7 +197,8 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
             std::string code = q.path.substr(std::string("/boards/country/").size());
             bool valid = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
                          std::isupper(static_cast<unsigned char>(code[1]));
-            if (!valid) return NotFound(s, "Countries are two capital letters, as in /boards/country/FR.");
+            if (!valid)
+                return NotFound(s, "Countries are two capital letters, as in /boards/country/FR.");
             board(Board::Country, code, q, s);
         },
         kDefaultBodyMax, inlineRun);
@@ -198,8 +207,9 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
         std::vector<PlayerRecord> players;
         if (name.empty() || name.size() > 128) return NotFound(s, "No player by that name.");
         if (std::string error = source.players(name, players); !error.empty()) {
-            Html(s, 503, Head("Try again soon") +
-                             "<p class=\"note\">Players cannot be read just now.</p></body></html>\n");
+            Html(s, 503,
+                 Head("Try again soon") +
+                     "<p class=\"note\">Players cannot be read just now.</p></body></html>\n");
             s.SetHeader("Cache-Control", "no-store");
             return;
         }

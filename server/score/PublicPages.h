@@ -20,8 +20,7 @@ struct PublicPageSource {
     std::function<std::string(Board, const std::string& country,
                               std::vector<protocol::ListRow>& rows)>
         board;
-    std::function<std::string(const std::string& name, std::vector<PlayerRecord>& players)>
-        players;
+    std::function<std::string(const std::string& name, std::vector<PlayerRecord>& players)> players;
 };
 
 // Page `page` (1-based) of a board. `country` is empty except for country boards.
