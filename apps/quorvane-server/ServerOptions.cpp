@@ -22,6 +22,9 @@ const char* ServerUsage() {
   --threads N          request threads; each post waits for its commit on one (default 64)
   --avatar-host HOST   a host whose pictures may be avatars, e.g. the social link's graph
                        (repeatable; the server's own address always counts)
+  --trusted-proxy ADDR a reverse proxy whose X-Real-IP header names the client (repeatable)
+  --rooms-http HOST:PORT
+                       room server metrics (/metrics) and health (/healthz) over HTTP
   --max-connections N  open connections in all (default 20000; 1000 per client address)
   --address-limits P,N posts per client address per 120 s and new players per address per
                        day (default 600,1000; 0 turns one off, as load tests from one host need)
@@ -130,6 +133,18 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
             if (!value(v) || v.empty() || v.find_first_of("/@ ") != std::string::npos)
                 return "--avatar-host needs a host name or HOST:PORT";
             o.score.avatarHosts.push_back(v);
+        } else if (a == "--trusted-proxy") {
+            if (!value(v) || v.empty() || v.find_first_of("/ ") != std::string::npos)
+                return "--trusted-proxy needs an IP address";
+            o.score.trustedProxies.push_back(v);
+        } else if (a == "--rooms-http") {
+            size_t colon = 0;
+            int64_t port = 0;
+            if (!value(v) || (colon = v.rfind(':')) == std::string::npos || colon == 0 ||
+                !ParseInt(v.substr(colon + 1), 0, 65535, port))
+                return "--rooms-http needs HOST:PORT with a port from 0 to 65535";
+            o.roomsHttpHost = v.substr(0, colon);
+            o.roomsHttpPort = static_cast<int>(port);
         } else if (a == "--max-connections") {
             int64_t n = 0;
             if (!value(v) || !ParseInt(v, 16, 1'000'000, n))

@@ -14,6 +14,8 @@ struct ServerOptions {
     bool scoreEnabled = true;  // --listen none: rooms only
     rooms::RoomServerConfig rooms;
     bool roomsEnabled = true;  // --rooms none: scores only
+    std::string roomsHttpHost;  // --rooms-http: metrics and health of the room server
+    int roomsHttpPort = -1;     // -1: not served
     int64_t fill = -1;  // >= 0: add that many made-up players and exit
     bool help = false;
 };

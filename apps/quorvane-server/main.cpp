@@ -8,6 +8,7 @@
 
 #include "apps/quorvane-server/ServerOptions.h"
 #include "server/rooms/RoomServer.h"
+#include "server/rooms/RoomStatusHttp.h"
 #include "server/score/ScoreServer.h"
 #include "server/score/ScoreStore.h"
 #include "server/score/SyntheticPlayers.h"
@@ -82,11 +83,22 @@ int main(int argc, char** argv) {
                     options.rooms.presence.empty() ? "" : ", lobby shared through ",
                     options.rooms.presence.c_str());
     }
+    rooms::RoomStatusHttp roomStatus;
+    if (options.roomsEnabled && options.roomsHttpPort >= 0) {
+        if (error = roomStatus.Start(roomServer, options.roomsHttpHost, options.roomsHttpPort);
+            !error.empty()) {
+            std::fprintf(stderr, "quorvane-server: room status: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("quorvane-server: room metrics at http://%s:%d/metrics\n",
+                    options.roomsHttpHost.c_str(), roomStatus.port());
+    }
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::printf("quorvane-server: stopping\n");
+    roomStatus.Stop();
     roomServer.Stop();
     scores.Stop();
     return 0;

@@ -29,6 +29,8 @@ public:
     virtual std::optional<DirectoryRoom> Find(const std::string& name) = 0;
     // Sends what changed, refreshes this process's heartbeat and the other rooms.
     virtual void Tick() = 0;
+    // False while the shared lobby cannot be reached (until a later Tick reconnects).
+    virtual bool Healthy() const { return true; }
 };
 
 // "redis://HOST:PORT"; null with an error text when Redis cannot be reached.

@@ -162,6 +162,8 @@ public:
         others_ = std::move(rooms);
     }
 
+    bool Healthy() const override { return ctx_ && !ctx_->err; }
+
 private:
     bool Ready() {
         if (ctx_ && !ctx_->err) return true;

@@ -57,6 +57,9 @@ struct RoomServer::Impl : Outbox {
         Send(client, Encode(Refused{reason}), false);
         enet_peer_disconnect_later(it->second, 0);
         ++live.dropped;
+        // One key=value line per event; the reason is our own text, never the client's.
+        std::fprintf(stderr, "event=room_client_dropped server=%s client=%llu reason=\"%s\"\n",
+                     address.c_str(), static_cast<unsigned long long>(client), reason.c_str());
     }
 
     void Run() {
@@ -77,6 +80,12 @@ struct RoomServer::Impl : Outbox {
                 DropSilentPeers();
                 live.clients = lobby->clientCount();
                 live.rooms = lobby->roomCount();
+                bool healthy = !presence || presence->Healthy();
+                if (healthy != live.lobbyHealthy)
+                    std::fprintf(stderr, "event=%s server=%s\n",
+                                 healthy ? "room_lobby_restored" : "room_lobby_lost",
+                                 address.c_str());
+                live.lobbyHealthy = healthy;
                 std::lock_guard lock(statsMutex);
                 stats = live;
             }
@@ -98,10 +107,20 @@ struct RoomServer::Impl : Outbox {
         for (ClientId id : silent) {
             ENetPeer* peer = peers[id];
             peers.erase(id);
+            ++live.disconnects;
             lobby->Disconnected(id);
             peer->data = nullptr;
             enet_peer_reset(peer);
         }
+    }
+
+    void CountRelay(double seconds) {
+        size_t bucket = 0;
+        while (bucket < RoomServerStats::kRelayBounds.size() &&
+               seconds > RoomServerStats::kRelayBounds[bucket])
+            ++bucket;
+        ++live.relayBuckets[bucket];
+        live.relaySecondsSum += seconds;
     }
 
     void Handle(ENetEvent& e) {
@@ -111,15 +130,19 @@ struct RoomServer::Impl : Outbox {
                 e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
                 enet_peer_timeout(e.peer, 0, config.timeoutMs, config.timeoutMs);
                 peers[id] = e.peer;
+                ++live.connects;
                 lobby->Connected(id, Now());
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
                 ++live.messagesIn;
+                auto began = std::chrono::steady_clock::now();
                 lobby->Received(
                     id, {reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength},
                     Now());
+                CountRelay(std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                               .count());
                 enet_packet_destroy(e.packet);
                 break;
             }
@@ -127,6 +150,7 @@ struct RoomServer::Impl : Outbox {
                 auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
                 if (id == 0) break;  // never finished connecting
                 peers.erase(id);
+                ++live.disconnects;
                 lobby->Disconnected(id);
                 e.peer->data = nullptr;
                 break;

@@ -2,6 +2,7 @@
 // The room server: the lobby and every room of the two-player races, over ENet (UDP).
 // One thread serves all rooms of a process; several processes share one lobby through
 // Redis when `presence` is set. Several servers may run in one process (tests do).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,14 @@ struct RoomServerStats {
     uint64_t messagesIn = 0;
     uint64_t messagesOut = 0;
     uint64_t dropped = 0;  // peers disconnected for bad packets or flooding
+    uint64_t connects = 0;
+    uint64_t disconnects = 0;  // peers gone, whether they left, fell silent or were dropped
+    bool lobbyHealthy = true;  // the shared lobby (Redis) answered at the last tick
+    // Time from a message's arrival to its forwarding, as histogram buckets (seconds).
+    static constexpr std::array<double, 7> kRelayBounds{0.0001, 0.00025, 0.0005, 0.001,
+                                                        0.0025, 0.005,   0.01};
+    std::array<uint64_t, kRelayBounds.size() + 1> relayBuckets{};  // the last is +Inf
+    double relaySecondsSum = 0;
 };
 
 class RoomServer {

@@ -33,6 +33,7 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
+CREATE INDEX IF NOT EXISTS players_by_name ON players (name);
 CREATE TABLE IF NOT EXISTS post_counts (
     key    TEXT COLLATE "C" PRIMARY KEY,
     period BIGINT NOT NULL,
@@ -106,6 +107,10 @@ constexpr const char* kCountry =
 constexpr const char* kRace =
     "SELECT name, avatar, wins FROM players WHERE wins > 0 ORDER BY wins DESC, id_user LIMIT $1";
 
+constexpr const char* kByName =
+    "SELECT name, avatar, country, score, wins, losses FROM players WHERE name = $1 "
+    "ORDER BY score DESC, id_user LIMIT $2";
+
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
 };
@@ -174,7 +179,7 @@ static std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string
         if (!c->Prepare("upsert", kUpsert, kUpsertParams, error)) return nullptr;
     } else {
         if (!c->Prepare("world", kWorld, 1, error) || !c->Prepare("country", kCountry, 2, error) ||
-            !c->Prepare("race", kRace, 1, error))
+            !c->Prepare("race", kRace, 1, error) || !c->Prepare("by_name", kByName, 2, error))
             return nullptr;
     }
     return c;
@@ -317,6 +322,28 @@ std::string PostgresScoreStore::ReadBoard(Board board, std::string_view country,
     for (int i = 0; i < n; ++i)
         rows.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
                         ToInt(PQgetvalue(r.get(), i, 2))});
+    return {};
+}
+
+std::string PostgresScoreStore::FindPlayers(std::string_view name, int limit,
+                                            std::vector<PlayerRecord>& players) {
+    players.clear();
+    std::string error;
+    auto c = readers_.Borrow(error);
+    if (!c) return error;
+    std::string nameText(name), limitText = std::to_string(limit);
+    const char* values[2] = {nameText.c_str(), limitText.c_str()};
+    Result r = c->Run("by_name", 2, values, nullptr);
+    if (!Ok(r)) {
+        error = ErrorText(c->db, "cannot read a player");
+        if (!c->Healthy()) c.Discard();
+        return error;
+    }
+    int n = PQntuples(r.get());
+    for (int i = 0; i < n; ++i)
+        players.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
+                           PQgetvalue(r.get(), i, 2), ToInt(PQgetvalue(r.get(), i, 3)),
+                           ToInt(PQgetvalue(r.get(), i, 4)), ToInt(PQgetvalue(r.get(), i, 5))});
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "server/score/GraphApi.h"
 #include "server/score/GraphRoutes.h"
 #include "server/score/GraphStore.h"
+#include "server/score/Metrics.h"
 #include "server/score/PostWriter.h"
 #include "server/score/PromoIcon.h"
+#include "server/score/PublicPages.h"
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
@@ -52,6 +55,7 @@ struct ScoreServer::Impl {
     std::string icon;  // drawn on the first request, so starting stays quick
     HttpRouter router;
     HttpListener http;
+    ScoreMetrics metrics;
 
     std::atomic<int64_t> lastLogSecond{0};
 
@@ -94,7 +98,7 @@ struct ScoreServer::Impl {
             return Refuse(res, 429, "too many posts from this device, try again later");
         post.time =
             std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-        post.address = req.clientAddress;
+        post.address = ClientOf(req);
         PostOutcome outcome = PostOutcome::Stored;
         if (std::string error = writer->Write(post, &outcome); !error.empty()) {
             LogStoreError(error);
@@ -112,6 +116,40 @@ struct ScoreServer::Impl {
         }
     }
 
+    std::string ClientOf(const HttpRequest& req) const {
+        const std::string* real = req.Header("X-Real-IP");
+        if (!real || real->empty() || real->size() > 64) return req.clientAddress;
+        for (const auto& proxy : config.trustedProxies)
+            if (proxy == req.clientAddress) return *real;
+        return req.clientAddress;
+    }
+
+    // The board's top rows for the public pages, through the same cache as the lists.
+    std::string BoardRows(Board board, const std::string& country,
+                          std::vector<protocol::ListRow>& rows) {
+        rows.clear();
+        std::string text;
+        bool hit = cache->Find(board, country, protocol::kListLimitMax, text);
+        metrics.CountCache(hit);
+        if (hit) {
+            for (const auto& ranked : protocol::ParseList(text)) {
+                if (ranked.fields.size() < 3) continue;
+                protocol::ListRow row{ranked.fields[0], ranked.fields[1], 0};
+                row.score = std::strtoll(ranked.fields[2].c_str(), nullptr, 10);
+                rows.push_back(std::move(row));
+            }
+            return {};
+        }
+        uint64_t generation = cache->generation();
+        if (std::string error = store->ReadBoard(board, country, protocol::kListLimitMax, rows);
+            !error.empty()) {
+            LogStoreError(error);
+            return error;
+        }
+        cache->Keep(board, country, BoardAnswer::From(rows), generation);
+        return {};
+    }
+
     void GetBoard(Board board, const HttpRequest& req, HttpResponse& res) {
         protocol::Form form;
         if (!ReadForm(req, res, protocol::kTableScores, form)) return;
@@ -126,7 +164,9 @@ struct ScoreServer::Impl {
             if (country.empty()) return Answer(res, 200, protocol::kAnswerNoData);
         }
         std::string text;
-        if (!cache->Find(board, country, limit, text)) {
+        bool hit = cache->Find(board, country, limit, text);
+        metrics.CountCache(hit);
+        if (!hit) {
             uint64_t generation = cache->generation();
             std::vector<protocol::ListRow> rows;
             if (std::string error = store->ReadBoard(board, country, protocol::kListLimitMax, rows);
@@ -176,6 +216,29 @@ struct ScoreServer::Impl {
                    [this](Q q, S s) { GetDaily(true, q, s); });
         router.Add("POST", script(protocol::kGetChallenge),
                    [this](Q q, S s) { GetDaily(false, q, s); });
+        router.Add(
+            "GET", "/metrics",
+            [this](Q, S s) {
+                s.status = 200;
+                s.contentType = "text/plain; version=0.0.4; charset=utf-8";
+                s.body = metrics.Text(writer->commits(), writer->posts()) +
+                         "# HELP qv_score_open_connections Open client connections.\n"
+                         "# TYPE qv_score_open_connections gauge\nqv_score_open_connections " +
+                         std::to_string(http.openConnections()) + "\n";
+            },
+            kDefaultBodyMax, quick);
+        // Ready only while the database answers a one-row read.
+        router.Add("GET", "/healthz", [this](Q, S s) {
+            std::vector<protocol::ListRow> rows;
+            std::string error = store->ReadBoard(Board::World, "", 1, rows);
+            s.Text(error.empty() ? 200 : 503,
+                   error.empty() ? "ok\n" : "the database does not answer\n");
+            s.SetHeader("Cache-Control", "no-store");
+        });
+        router.Observe([this](Q q, const HttpResponse& s, double seconds) {
+            metrics.CountRequest(q.path, s.status, seconds);
+            if (s.status == 429) metrics.CountRateLimited();
+        });
         router.Add("GET", script(protocol::kChangeLink), [this](Q q, S s) { ChangeLink(q, s); });
         router.Add("GET", script(protocol::kIconGame), [this](Q, S s) {
             std::call_once(iconDrawn, [this] { icon = MakePromoIconPng(); });
@@ -238,6 +301,15 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         return videoError;
     }
     AddVideoRoutes(s.router, s.videos, [&s] { return s.Now(); });
+    AddPublicPages(
+        s.router, {[&s](Board b, const std::string& country, std::vector<protocol::ListRow>& rows) {
+                       return s.BoardRows(b, country, rows);
+                   },
+                   [&s](const std::string& name, std::vector<PlayerRecord>& players) {
+                       std::string error = s.store->FindPlayers(name, 20, players);
+                       if (!error.empty()) s.LogStoreError(error);
+                       return error;
+                   }});
     s.graphApi = std::make_unique<GraphApi>(*s.graph, "");
     RouteGraph(s.router, *s.graphApi);
     for (const auto& add : config.extraRoutes) add(s.router);

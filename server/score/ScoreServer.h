@@ -36,6 +36,9 @@ struct ScoreServerConfig {
     // Hosts ("name" or "name:port") whose pictures may be avatars: the social link's graph
     // and any public name of this server. The server's own listening address always counts.
     std::vector<std::string> avatarHosts;
+    // Peers (a reverse proxy such as nginx) whose X-Real-IP header names the client; from
+    // any other peer the header is ignored, so a client cannot pick its own rate limit.
+    std::vector<std::string> trustedProxies;
     // The date of the daily records and the time of the rate limit; tests move it.
     std::function<std::chrono::system_clock::time_point()> clock;
     // Shared recordings: empty videoDir keeps them in dataDir/videos (no dataDir: off).

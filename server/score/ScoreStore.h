@@ -37,6 +37,15 @@ enum class PostOutcome { Stored, DeviceBusy, AddressBusy, TooManyNewPlayers };
 
 enum class Board { World, Country, Race };
 
+// What a player's public page shows: the stored row of one device under that name.
+struct PlayerRecord {
+    std::string name;
+    std::string avatar;
+    std::string country;  // empty when unknown
+    int64_t score = 0;
+    int64_t wins = 0, losses = 0;
+};
+
 class ScoreStore {
 public:
     virtual ~ScoreStore() = default;
@@ -50,6 +59,13 @@ public:
     virtual std::string ReadBoard(Board board, std::string_view country, int limit,
                                   std::vector<protocol::ListRow>& rows) = 0;
     virtual std::string CountPlayers(int64_t& count) = 0;
+    // The devices posting under exactly `name`, best score first, at most `limit`.
+    virtual std::string FindPlayers(std::string_view name, int limit,
+                                    std::vector<PlayerRecord>& players) {
+        (void)name, (void)limit;
+        players.clear();
+        return "this store cannot look players up";
+    }
     virtual const char* Kind() const = 0;
 
     void SetLimits(const PostLimits& limits) { limits_ = limits; }

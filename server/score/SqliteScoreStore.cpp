@@ -25,6 +25,7 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
+CREATE INDEX IF NOT EXISTS players_by_name ON players (name);
 CREATE TABLE IF NOT EXISTS post_counts (
     key    TEXT PRIMARY KEY NOT NULL,
     period INTEGER NOT NULL,
@@ -67,6 +68,9 @@ constexpr const char* kCountry =
 constexpr const char* kRace =
     "SELECT name, avatar, wins FROM players WHERE wins > 0 ORDER BY wins DESC, id_user LIMIT ?1";
 constexpr const char* kCount = "SELECT count(*) FROM players";
+constexpr const char* kByName =
+    "SELECT name, avatar, country, score, wins, losses FROM players WHERE name = ?1 "
+    "ORDER BY score DESC, id_user LIMIT ?2";
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -80,12 +84,13 @@ struct SqliteScoreStore::Connection {
     Statement insertNew, touch, raiseScore, moveCountry, addWins;
     Statement readCount, bumpCount, sweepCounts, known;
     int64_t sweptPeriod = 0;
-    Statement world, country, race, count, begin, commit, rollback;
+    Statement world, country, race, byName, count, begin, commit, rollback;
 
     ~Connection() {
         insertNew.reset(), touch.reset(), raiseScore.reset(), moveCountry.reset();
         readCount.reset(), bumpCount.reset(), sweepCounts.reset(), known.reset();
         addWins.reset(), world.reset(), country.reset(), race.reset(), count.reset();
+        byName.reset();
         begin.reset(), commit.reset(), rollback.reset();
         sqlite3_close_v2(db);
     }
@@ -168,7 +173,7 @@ static std::unique_ptr<SqliteScoreStore::Connection> OpenConnection(const std::s
         std::string why;
         c->Exec("PRAGMA cache_size=-2048;", why);
         if (!c->Prepare(kWorld, c->world, error) || !c->Prepare(kCountry, c->country, error) ||
-            !c->Prepare(kRace, c->race, error))
+            !c->Prepare(kRace, c->race, error) || !c->Prepare(kByName, c->byName, error))
             return nullptr;
     }
     if (!c->Prepare(kCount, c->count, error)) return nullptr;
@@ -376,6 +381,31 @@ std::string SqliteScoreStore::ReadBoard(Board board, std::string_view country, i
         rows.push_back({text(0), text(1), sqlite3_column_int64(s, 2)});
     }
     if (rc != SQLITE_DONE) error = c->Error("cannot read a list");
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return error;
+}
+
+std::string SqliteScoreStore::FindPlayers(std::string_view name, int limit,
+                                          std::vector<PlayerRecord>& players) {
+    players.clear();
+    std::string error;
+    auto c = readers_.Borrow(error);
+    if (!c) return error;
+    sqlite3_stmt* s = c->byName.get();
+    sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, limit);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(s, column);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "",
+                               static_cast<size_t>(sqlite3_column_bytes(s, column)));
+        };
+        players.push_back({text(0), text(1), text(2), sqlite3_column_int64(s, 3),
+                           sqlite3_column_int64(s, 4), sqlite3_column_int64(s, 5)});
+    }
+    if (rc != SQLITE_DONE) error = c->Error("cannot read a player");
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return error;

@@ -23,6 +23,8 @@ public:
     std::string ReadBoard(Board board, std::string_view country, int limit,
                           std::vector<protocol::ListRow>& rows) override;
     std::string CountPlayers(int64_t& count) override;
+    std::string FindPlayers(std::string_view name, int limit,
+                            std::vector<PlayerRecord>& players) override;
     const char* Kind() const override { return "sqlite"; }
 
     struct Connection;

@@ -88,6 +88,10 @@ public:
         if (it != perClient_.end() && --it->second <= 0) perClient_.erase(it);
         if (--total_ == 0) empty_.notify_all();
     }
+    int Open() {
+        std::lock_guard lock(mutex_);
+        return total_;
+    }
     template <class Rep, class Period>
     bool WaitEmpty(std::chrono::duration<Rep, Period> limit) {
         std::unique_lock lock(mutex_);
@@ -515,6 +519,10 @@ void HttpListener::Stop() {
 
 int HttpListener::port() const {
     return impl_ ? impl_->port : 0;
+}
+
+int HttpListener::openConnections() const {
+    return impl_ && impl_->count ? impl_->count->Open() : 0;
 }
 
 }  // namespace qv::score

@@ -35,6 +35,7 @@ public:
     // Stops accepting, ends every connection and waits for the running handlers.
     void Stop();
     int port() const;
+    int openConnections() const;
 
     struct Impl;
 

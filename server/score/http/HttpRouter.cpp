@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace qv::score {
 
@@ -86,6 +87,14 @@ static bool IsFormBody(const HttpRequest& request) {
 }
 
 void HttpRouter::Handle(HttpRequest& request, HttpResponse& response) const {
+    if (!observer_) return Dispatch(request, response);
+    auto began = std::chrono::steady_clock::now();
+    Dispatch(request, response);
+    observer_(request, response,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+}
+
+void HttpRouter::Dispatch(HttpRequest& request, HttpResponse& response) const {
     std::string_view method = request.method;
     if (method == "HEAD" && !Find(method, request.path)) method = "GET";
     const Route* route = Find(method, request.path);

@@ -12,6 +12,8 @@
 namespace qv::score {
 
 using HttpHandler = std::function<void(const HttpRequest&, HttpResponse&)>;
+// Sees every answered request and the seconds its handling took (metrics, logs).
+using HttpObserver = std::function<void(const HttpRequest&, const HttpResponse&, double)>;
 
 inline constexpr size_t kDefaultBodyMax = 8 * 1024;
 
@@ -34,8 +36,12 @@ public:
     // Fills the query and form fields and runs the matching handler. Unknown paths get 404,
     // known paths with another method 405, a body past the route's cap 413.
     void Handle(HttpRequest& request, HttpResponse& response) const;
+    // Set before the router is served.
+    void Observe(HttpObserver observer) { observer_ = std::move(observer); }
 
 private:
+    void Dispatch(HttpRequest& request, HttpResponse& response) const;
+    HttpObserver observer_;
     struct Route {
         std::string method, path;
         bool prefix = false;

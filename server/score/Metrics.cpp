@@ -1,0 +1,102 @@
+#include "server/score/Metrics.h"
+
+#include <cstdio>
+
+namespace qv::score {
+
+size_t ScoreMetrics::ScriptOf(std::string_view path) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (size_t i = 0; i + 1 < kScripts.size(); ++i)
+        if (first == kScripts[i]) return i;
+    return kScripts.size() - 1;
+}
+
+void ScoreMetrics::CountRequest(std::string_view path, int status, double seconds) {
+    Script& s = scripts_[ScriptOf(path)];
+    size_t code = kStatuses.size() - 1;
+    for (size_t i = 0; i + 1 < kStatuses.size(); ++i)
+        if (kStatuses[i] == status) code = i;
+    s.byStatus[code].fetch_add(1, std::memory_order_relaxed);
+    size_t bucket = 0;
+    while (bucket < kBounds.size() && seconds > kBounds[bucket]) ++bucket;
+    s.buckets[bucket].fetch_add(1, std::memory_order_relaxed);
+    s.micros.fetch_add(static_cast<uint64_t>(seconds * 1e6), std::memory_order_relaxed);
+}
+
+std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
+    std::string out;
+    char line[256];
+    out +=
+        "# HELP qv_score_requests_total Requests answered, by script and status.\n"
+        "# TYPE qv_score_requests_total counter\n";
+    for (size_t i = 0; i < kScripts.size(); ++i)
+        for (size_t c = 0; c < kStatuses.size(); ++c) {
+            uint64_t n = scripts_[i].byStatus[c].load(std::memory_order_relaxed);
+            if (n == 0) continue;
+            if (kStatuses[c] == 0)
+                std::snprintf(line, sizeof line,
+                              "qv_score_requests_total{script=\"%s\",status=\"other\"} %llu\n",
+                              kScripts[i], static_cast<unsigned long long>(n));
+            else
+                std::snprintf(line, sizeof line,
+                              "qv_score_requests_total{script=\"%s\",status=\"%d\"} %llu\n",
+                              kScripts[i], kStatuses[c], static_cast<unsigned long long>(n));
+            out += line;
+        }
+    out +=
+        "# HELP qv_score_request_seconds Time from a request's arrival to its answer.\n"
+        "# TYPE qv_score_request_seconds histogram\n";
+    for (size_t i = 0; i < kScripts.size(); ++i) {
+        const Script& s = scripts_[i];
+        uint64_t cumulative = 0;
+        for (size_t b = 0; b < s.buckets.size(); ++b) {
+            cumulative += s.buckets[b].load(std::memory_order_relaxed);
+            if (b < kBounds.size())
+                std::snprintf(line, sizeof line,
+                              "qv_score_request_seconds_bucket{script=\"%s\",le=\"%g\"} %llu\n",
+                              kScripts[i], kBounds[b], static_cast<unsigned long long>(cumulative));
+            else
+                std::snprintf(line, sizeof line,
+                              "qv_score_request_seconds_bucket{script=\"%s\",le=\"+Inf\"} %llu\n",
+                              kScripts[i], static_cast<unsigned long long>(cumulative));
+            out += line;
+        }
+        std::snprintf(line, sizeof line,
+                      "qv_score_request_seconds_sum{script=\"%s\"} %.6f\n"
+                      "qv_score_request_seconds_count{script=\"%s\"} %llu\n",
+                      kScripts[i], s.micros.load(std::memory_order_relaxed) / 1e6, kScripts[i],
+                      static_cast<unsigned long long>(cumulative));
+        out += line;
+    }
+    std::snprintf(line, sizeof line,
+                  "# HELP qv_score_posts_committed_total Posts stored by group commits.\n"
+                  "# TYPE qv_score_posts_committed_total counter\n"
+                  "qv_score_posts_committed_total %llu\n",
+                  static_cast<unsigned long long>(posts));
+    out += line;
+    std::snprintf(line, sizeof line,
+                  "# HELP qv_score_group_commit_size Posts per group commit.\n"
+                  "# TYPE qv_score_group_commit_size summary\n"
+                  "qv_score_group_commit_size_sum %llu\nqv_score_group_commit_size_count %llu\n",
+                  static_cast<unsigned long long>(posts), static_cast<unsigned long long>(commits));
+    out += line;
+    std::snprintf(line, sizeof line,
+                  "# HELP qv_score_board_cache_total Board reads answered from the cache or not.\n"
+                  "# TYPE qv_score_board_cache_total counter\n"
+                  "qv_score_board_cache_total{result=\"hit\"} %llu\n"
+                  "qv_score_board_cache_total{result=\"miss\"} %llu\n",
+                  static_cast<unsigned long long>(cacheHits_.load()),
+                  static_cast<unsigned long long>(cacheMisses_.load()));
+    out += line;
+    std::snprintf(line, sizeof line,
+                  "# HELP qv_score_rate_limited_total Posts refused for rate (429).\n"
+                  "# TYPE qv_score_rate_limited_total counter\n"
+                  "qv_score_rate_limited_total %llu\n",
+                  static_cast<unsigned long long>(rateLimited_.load()));
+    out += line;
+    return out;
+}
+
+}  // namespace qv::score

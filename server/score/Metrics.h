@@ -1,0 +1,51 @@
+#pragma once
+// The score server's counters for GET /metrics, in Prometheus text: requests by script and
+// status, their time as histograms, commits and their sizes, board-cache hits and refusals
+// for rate. Counting is lock-free: scripts and statuses fall into fixed slots.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv::score {
+
+class ScoreMetrics {
+public:
+    static constexpr std::array<const char*, 12> kScripts{"PostScoreQV.php",
+                                                          "GetScoreQV.php",
+                                                          "GetScoreCountryQV.php",
+                                                          "GetDataMultiplayerQV.php",
+                                                          "GetMissions.php",
+                                                          "GetChallenge.php",
+                                                          "boards",
+                                                          "players",
+                                                          "videos",
+                                                          "metrics",
+                                                          "healthz",
+                                                          "other"};
+    static constexpr std::array<int, 11> kStatuses{200, 302, 400, 404, 405, 413,
+                                                   415, 429, 431, 503, 0};  // 0: any other
+    static constexpr std::array<double, 10> kBounds{0.0005, 0.001, 0.0025, 0.005, 0.01,
+                                                    0.025,  0.05,  0.1,    0.25,  1.0};
+
+    // The script slot of a request path.
+    static size_t ScriptOf(std::string_view path);
+    void CountRequest(std::string_view path, int status, double seconds);
+    void CountCache(bool hit) { ++(hit ? cacheHits_ : cacheMisses_); }
+    void CountRateLimited() { ++rateLimited_; }
+
+    // `commits` and `posts` come from the group-commit writer.
+    std::string Text(uint64_t commits, uint64_t posts) const;
+
+private:
+    struct Script {
+        std::array<std::atomic<uint64_t>, kStatuses.size()> byStatus{};
+        std::array<std::atomic<uint64_t>, kBounds.size() + 1> buckets{};
+        std::atomic<uint64_t> micros{0};
+    };
+    std::array<Script, kScripts.size()> scripts_{};
+    std::atomic<uint64_t> cacheHits_{0}, cacheMisses_{0}, rateLimited_{0};
+};
+
+}  // namespace qv::score
