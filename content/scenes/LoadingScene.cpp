@@ -19,6 +19,7 @@
 #include "game/state/LoadController.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
+#include "game/state/SavedValues.h"
 #include "game/state/SplashManager.h"
 #include "game/state/TextLoading.h"
 
@@ -38,12 +39,11 @@ int IndexOfCode(const std::string& code) {
 // the saved choice.
 int SavedLanguage() {
     SaveLoadData::khoaBiMat = Device::UniqueIdentifier().substr(0, 5);
-    const std::string check = SaveLoadData::LoadData("SaveCheckLanguage", true);
-    if (check.empty() || Modules::IntParseFast(check) == 1) {
+    if (Modules::IntParseFast(LoadSavedText(SavedValueOf("SaveCheckLanguage"))) == 1) {
         const int device = IndexOfCode(GetCountryPlayer::ToCountryCode(Device::SystemLanguage()));
         if (device >= 0) return device;
     }
-    const int saved = IndexOfCode(SaveLoadData::LoadData("SaveSetLanguage", true));
+    const int saved = IndexOfCode(LoadSavedText(SavedValueOf("SaveSetLanguage")));
     return saved >= 0 ? saved : 0;
 }
 

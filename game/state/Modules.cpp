@@ -1,5 +1,7 @@
 #include "game/state/Modules.h"
 
+#include "game/state/SavedValues.h"
+
 namespace qv {
 
 namespace {
@@ -29,33 +31,11 @@ void Modules::SetServerAddresses(const std::string& scoreServer, const std::stri
 }
 
 void Modules::InitDefaults() {
-    // totals and progress
+    // every saved value, from its row in SavedValues.cpp
+    ResetSavedValues();
+
+    // version of the saved data (compared with the plain "SaveVersionCode" at load)
     versionCode = 2;
-    totalKey = 10;
-    totalCoin = 0;
-    totalScore = 100;
-    totalSkis = 5;
-    totalScoreBooster = 0;
-    totalHeadStart = 0;
-    codeHeroUse = "001";
-    codeSkisUse = "001";
-    listHeroUnlock = {"001"};
-    listSkisUnlock = {"001"};
-    levelUpgradePower = 0;
-    levelUpgradeMagnet = 0;
-    levelUpgradeRocket = 0;
-    levelUpgradeXPoint = 0;
-    levelUpgradeCable = 0;
-    levelUpgradeSkis = 0;
-    bonusFacebook = "No";
-    coinMaxInvite = 5000;
-    clickRate = 0;
-    gameGuide = "YES";
-    bonusFirst = 0;
-    bonusWin = 0;
-    totalWin = 0;
-    namePlayOnline.clear();
-    nameRoomOnline.clear();
 
     // limits and tuning of items
     maxLevelItem = 10;
@@ -102,24 +82,8 @@ void Modules::InitDefaults() {
     stepGuide = 0;
     startViewOnline = false;
 
-    // settings
-    indexLanguage = 0;
-    autoCheckLang = 1;
-    volumeBackground = 1;
-    volumeAction = 1;
-    reducedEffect = 0;
-    skyEffect = 0;
-    valueSensitivity = 60;
-    countryEnemy = 1;
-    curvedWorld = 1;
+    // launches, counted by the loader under the plain "SaveTotalUseGame"
     totalUseGame = 0;
-
-    // track resume
-    indexTypeTerrain = 0;
-    indexRunTerrain = 0;
-    pointRunTerrain = 0;
-    pointHeroTerrain = 0;
-    listCodeTerrain.clear();
 
     // distances
     rangeReborn = 100;
@@ -161,12 +125,8 @@ void Modules::InitDefaults() {
     // missions and challenges
     newMissions = newChallenge = false;
     autoGetMissions = autoGetChallenge = true;
-    dataMissionsUse.clear();
-    dataChallengeUse.clear();
     dataMissionsNew.clear();
     dataChallengeNew.clear();
-    dataMissionsOld.clear();
-    dataChallengeOld.clear();
     indexItemMissions = totalItemMissions = runItemMissions = 0;
     indexBonusMissions = totalBonusMissions = 0;
     listTextRequire.clear();
