@@ -1,10 +1,13 @@
 // The hero's per-frame update, its restart and menu modes, and the rigid body.
 #include "game/hero/HeroController.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/hero/BarrierInformation.h"
 #include "game/hero/CameraController.h"
 #include "game/state/Modules.h"
 
@@ -56,14 +59,17 @@ void HeroController::Update() {
         SetDownBonusRoad(0);
         return;
     }
-    if (p.y < -50 || p.x > 10 || p.x < -10) LeaveWorld();
+    if (p.y < kBelowStreet || p.x > 10 || p.x < -10) LeaveWorld();
 }
 
+// Nothing of a normal scene lies below the street, so a hero down there fell through
+// something. That ends the run as a crash on the street, with the crash screen and the
+// save-me offer, rather than a silent game over halfway down the void.
 void HeroController::LeaveWorld() {
-    Modules::startViewOnline = false;
-    if (GameObject* room = Modules::networkManager.get()) room->SendMessage("ResetRoom");
-    Modules::statusGame = StatusGame::over;
-    Modules::HandleGameOver();
+    RemoveForceHero(true);
+    transform().SetPosition(LanePoint(numberLaneNew, 0));
+    oldPointBefore = transform().position();
+    ColliderWithBarrier(TypeFalling::back);
 }
 
 void HeroController::ReStart() {
@@ -75,7 +81,8 @@ void HeroController::ReStart() {
     numberLaneNew = numberLaneOld = 0;
     handleJumpSkisWall = 0;
     addMoreMove = 0;
-    transform().SetPosition(LanePoint(0, transform().position().y));
+    // Never below the street: a run or a revive begun down there would fall for ever.
+    transform().SetPosition(LanePoint(0, std::max(transform().position().y, 0.0f)));
     oldPointBefore = transform().position();
     overBonusRoad = false;
     // A run left while the bonus road's switch hid the figure starts with it shown.

@@ -276,6 +276,8 @@ private:
     bool CastFromPoint(const Vector3& origin, const Vector3& direction, RaycastHit& hit) const;
     Vector3 RayStart() const;
     Vector3 LanePoint(int lane, float y) const { return {lane * moveLeftRight, y, 0}; }
+    // Below this the hero has fallen through the street.
+    static constexpr float kBelowStreet = -5;
     void LeaveWorld();
     void PlaySideClip(bool left);
     void PlayJumpClip();

@@ -28,6 +28,9 @@ void ButtonItemBuy::ClickButton() {
 
 void ButtonItemBuy::ClickHeadStart() {
     if (!Modules::allowUseHoverbike) return;
+    // One head start at a time: a second press mid-flight would stack another take-off
+    // on the running one and spend a second item for nothing.
+    if (Modules::useCable || Modules::useRocket) return;
     if (Modules::gameGuide == "YES") {
         // During the guide the head start is the last lesson, at step 5.
         if (Modules::stepGuide != 5) return;

@@ -127,5 +127,27 @@ TEST_F(RunStartButtonsTest, TheGuideTakesTheHeadStartOnlyAtItsLastStepAndEndsFor
     EXPECT_FALSE(Shown(Modules::panelGameGuide));
 }
 
+TEST_F(RunStartButtonsTest, AHeadStartUnderWayTakesNoSecondAndTheFlightStillEnds) {
+    Launch();
+    Modules::gameGuide = "NO";
+    Modules::totalHeadStart = 3;
+    StartRun();
+    RunFor(1.0);
+    Modules::SetAllowHoverbike(true);
+    ButtonItemBuy* head = Buttons().at(0);
+    head->ClickButton();
+    Frames(3);  // a double tap, as a hurried thumb gives
+    head->ClickButton();
+    EXPECT_EQ(Modules::totalHeadStart, 2);
+    EXPECT_TRUE(Modules::useCable);
+
+    // The single flight lands on its own and the run goes on.
+    ASSERT_TRUE(RunUntil([] { return !Modules::useCable; }, 30));
+    EXPECT_NE(Modules::statusGame, StatusGame::menu);
+    Modules::SetAllowHoverbike(true);
+    head->ClickButton();
+    EXPECT_EQ(Modules::totalHeadStart, 1);
+}
+
 }  // namespace
 }  // namespace qv
