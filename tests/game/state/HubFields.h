@@ -118,6 +118,7 @@ void ForEachHubField(V&& v) {
     v("linkGetDataMultiplayer", Modules::linkGetDataMultiplayer);
     v("linkGetMissions", Modules::linkGetMissions);
     v("linkGetChallenge", Modules::linkGetChallenge);
+    v("linkGraph", Modules::linkGraph);
     v("requestTime", Modules::requestTime);
     v("maxTime", Modules::maxTime);
     v("itemBonusViewAds", Modules::itemBonusViewAds);
