@@ -74,7 +74,8 @@ void CheckNewDay() {
                            std::to_string(today.day) + ";" + std::to_string(today.month) + ";" +
                                std::to_string(today.year),
                            oldDay.guarded);
-    Modules::coinMaxInvite = 5000;
+    // A new day gives the invite allowance of a first launch.
+    Modules::coinMaxInvite = Modules::IntParseFast(SavedValueOf("SaveCheckInviteFB").loadDefault);
     Modules::SaveCheckInviteFB();
 }
 
