@@ -72,12 +72,30 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     return View().WorldToScreenPoint(world, w, h);
 }
 
+void Camera::OnEnable() {
+    if (auto* rs = world().GetSystem<RenderSystem>()) rs->ViewersChanged();
+}
+
+void Camera::OnDisable() {
+    if (auto* rs = world().GetSystem<RenderSystem>()) rs->ViewersChanged();
+}
+
+void Light::OnEnable() {
+    if (auto* rs = world().GetSystem<RenderSystem>()) rs->ViewersChanged();
+}
+
+void Light::OnDisable() {
+    if (auto* rs = world().GetSystem<RenderSystem>()) rs->ViewersChanged();
+}
+
 Camera* Camera::main() {
     World* w = World::Current();
     if (!w) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : w->FindObjectsOfType<Camera>()) {
-        if (!c->enabled() || c->targetTexture) continue;
+    RenderSystem* rs = w->GetSystem<RenderSystem>();
+    const std::vector<Camera*> scanned = rs ? std::vector<Camera*>{} : w->FindObjectsOfType<Camera>();
+    for (Camera* c : rs ? rs->cameras(*w) : scanned) {
+        if (!c->isActiveAndEnabled() || c->targetTexture) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -136,18 +154,38 @@ void RenderSystem::Render(World& w) {
     frame_.environment = environment_;
     frame_.environment.skybox = skybox.get();
     // The light follows the first active Light component.
-    if (Light* l = w.FindObjectOfType<Light>()) {
+    for (Light* l : lights(w)) {
         frame_.environment.light.direction = l->transform().forward();
         frame_.environment.light.color = l->color;
         frame_.environment.light.intensity = l->intensity;
+        break;
     }
-    for (Camera* c : w.FindObjectsOfType<Camera>())
-        if (c->enabled()) frame_.AddCamera(c->View());
+    for (Camera* c : cameras(w))
+        if (c->isActiveAndEnabled()) frame_.AddCamera(c->View());
     for (MeshRenderer* r : renderers_) r->Submit(frame_);
     for (ParticleRenderer* r : particleRenderers_) r->Submit(frame_);
     for (auto& s : submitters) s(frame_);
     if (UISystem* ui = w.GetSystem<UISystem>()) frame_.ui = ui->batch();
     renderer_->Render(frame_, width_, height_);
+}
+
+void RenderSystem::FindViewers(World& w) {
+    if (!viewersDirty_) return;
+    cameras_ = w.FindObjectsOfType<Camera>();
+    std::erase_if(cameras_, [](const Camera* c) { return !c->enabled(); });
+    lights_ = w.FindObjectsOfType<Light>();
+    std::erase_if(lights_, [](const Light* l) { return !l->enabled(); });
+    viewersDirty_ = false;
+}
+
+const std::vector<Camera*>& RenderSystem::cameras(World& w) {
+    FindViewers(w);
+    return cameras_;
+}
+
+const std::vector<Light*>& RenderSystem::lights(World& w) {
+    FindViewers(w);
+    return lights_;
 }
 
 }  // namespace qv

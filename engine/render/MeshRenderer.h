@@ -64,6 +64,8 @@ public:
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     // The enabled camera tagged "MainCamera", else the first enabled one.
     static Camera* main();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class Light : public Component {
@@ -75,6 +77,8 @@ public:
     void Reflect(V& v) {
         v("color", color)("intensity", intensity);
     }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The current world's fog, ambient light, sky and world bend.

@@ -15,6 +15,7 @@ namespace qv {
 class MeshRenderer;
 class ParticleRenderer;
 class Camera;
+class Light;
 
 class RenderSystem : public System {
 public:
@@ -39,8 +40,17 @@ public:
     void Add(ParticleRenderer* r);
     void Remove(ParticleRenderer* r);
     static RenderSystem* Current();
+    // The world's enabled cameras and lights in object order, found again only after one
+    // of them was enabled or disabled, not by a scan of every object each frame.
+    const std::vector<Camera*>& cameras(World& w);
+    const std::vector<Light*>& lights(World& w);
+    void ViewersChanged() { viewersDirty_ = true; }
 
 private:
+    void FindViewers(World& w);
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    bool viewersDirty_ = true;
     std::unique_ptr<Renderer> renderer_;
     RenderEnvironment environment_;
     RenderFrame frame_;
