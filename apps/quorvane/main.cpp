@@ -35,6 +35,13 @@ using namespace qv;
 
 namespace {
 
+// Taken during static initialisation, as close to the process start as we can get.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+double MsSinceStart() {
+    using Ms = std::chrono::duration<double, std::milli>;
+    return Ms(std::chrono::steady_clock::now() - kProcessStart).count();
+}
+
 double PeakRssMb() {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
@@ -143,6 +150,8 @@ int main(int argc, char** argv) {
     FrameStats stats, loadingStats;
     auto last = std::chrono::steady_clock::now();
     bool running = true;
+    // Wall times from the process start to the first frame and to the first frame past loading.
+    double firstFrameMs = -1, menuMs = -1;
     while (running) {
         float dt = headlessDt;
         if (!opt.headless) {
@@ -158,6 +167,8 @@ int main(int argc, char** argv) {
         double t0 = FrameStats::ThreadCpuMs();
         running = host.Frame(dt, finalFrame ? opt.screenshot : std::string());
         (loading ? loadingStats : stats).Add(FrameStats::ThreadCpuMs() - t0);
+        if (firstFrameMs < 0) firstFrameMs = MsSinceStart();
+        if (menuMs < 0 && world.activeScene() != kLoadingScene) menuMs = MsSinceStart();
         if (finalFrame) break;
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
@@ -166,12 +177,15 @@ int main(int argc, char** argv) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
-            "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s}\n",
+            "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
+            "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
+            "\"loading_frame_max_ms\":%.1f}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
             PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
-            RecordingFields().c_str());
+            RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
+            loadingStats.Percentile(1.0));
     }
     host.Shutdown();
     races.Stop();

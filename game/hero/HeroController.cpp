@@ -66,6 +66,14 @@ void HeroController::Update() {
 // something. That ends the run as a crash on the street, with the crash screen and the
 // save-me offer, rather than a silent game over halfway down the void.
 void HeroController::LeaveWorld() {
+    if (Modules::startViewOnline) {
+        // A race ends for both players through the room, as it always has.
+        Modules::startViewOnline = false;
+        if (GameObject* room = Modules::networkManager.get()) room->SendMessage("ResetRoom");
+        Modules::statusGame = StatusGame::over;
+        Modules::HandleGameOver();
+        return;
+    }
     RemoveForceHero(true);
     transform().SetPosition(LanePoint(numberLaneNew, 0));
     oldPointBefore = transform().position();

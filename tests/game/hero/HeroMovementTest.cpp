@@ -113,21 +113,32 @@ TEST_F(HeroLanes, MovesOutsidePlayAreIgnored) {
     }
 }
 
-TEST_F(HeroLanes, LeavingTheWorldEndsTheRun) {
+TEST_F(HeroLanes, LeavingTheWorldEndsTheRunAsACrashOnTheStreet) {
     struct Case {
         Vector3 at;
         bool ends;
     };
-    for (Case c : {Case{{0, -50.5f, 0}, true}, Case{{10.5f, 0, 0}, true},
-                   Case{{-10.5f, 0, 0}, true}, Case{{-9.5f, -49, 0}, false}}) {
+    // Nothing lies below the street, so a few units under it is already out of the world.
+    for (Case c : {Case{{0, -5.5f, 0}, true}, Case{{0, -50.5f, 0}, true}, Case{{10.5f, 0, 0}, true},
+                   Case{{-10.5f, 0, 0}, true}, Case{{-9.5f, -4.5f, 0}, false}}) {
         Modules::statusGame = StatusGame::play;
-        Modules::startViewOnline = true;
+        Modules::startViewOnline = false;
+        hero->ResetStatus();  // each case a hero running free, not still in the last crash
         body->isKinematic = true;  // keep the probe where it is put
         hero->transform().SetPosition(c.at);
         Frames(1);
         EXPECT_EQ(Modules::statusGame == StatusGame::over, c.ends) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(!Modules::startViewOnline, c.ends);
+        if (c.ends) {
+            EXPECT_NEAR(hero->transform().position().y, 0, 0.01f) << c.at.y;
+        }
     }
+    // In a race the room is reset, which ends the race for both players.
+    Modules::statusGame = StatusGame::play;
+    Modules::startViewOnline = true;
+    hero->transform().SetPosition({0, -50.5f, 0});
+    Frames(1);
+    EXPECT_EQ(Modules::statusGame, StatusGame::over);
+    EXPECT_FALSE(Modules::startViewOnline);
 }
 
 TEST_F(HeroLanes, AMenuModelHasNoBodyNoHitVolumeAndStandsStill) {

@@ -58,11 +58,11 @@ TEST_F(HeroRun, ChangesLanesJumpsRollsAndFallsAsSwipedFromRestartToRestart) {
     Until([&] { return Position().y < 0.05f; });
     EXPECT_FLOAT_EQ(Position().x, -5);
 
-    // Off the street's edge: the run ends.
+    // Off the street's edge: the run ends as a crash, with the hero put back at street level.
     Destroy(ground);
     Frames(2);
     EXPECT_LT(Until([&] { return Modules::statusGame == StatusGame::over; }, 300), 3.0f);
-    EXPECT_LT(Position().y, -50);
+    EXPECT_NEAR(Position().y, 0, 0.01f);
 
     // A restart puts the hero back into the middle lane, running.
     hero->transform().SetPosition({-5, 0, 0});
