@@ -37,8 +37,12 @@ World::~World() {
     gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -56,6 +60,18 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
     bool parentActive = parent ? parent->gameObject()->activeInHierarchy() : true;
     raw->RefreshActive(parentActive);
     return raw;
+}
+
+void World::NoteMoved(Transform* t) {
+    t->movedSlot_ = static_cast<int>(moved_.size());
+    moved_.push_back(t);
+}
+
+void World::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (Transform* t : out)
+        if (t) t->movedSlot_ = -1;
 }
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
@@ -92,7 +108,8 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
         map[c.get()] = copy.get();
         dst->AttachComponent(std::move(copy), c->hooks_);
     }
-    for (Transform* child : src->transform_.children_) CloneTree(child->owner_, &dst->transform_, map);
+    for (Transform* child : src->transform_.children_)
+        CloneTree(child->owner_, &dst->transform_, map);
     return dst;
 }
 
@@ -163,7 +180,8 @@ void World::DontDestroyOnLoad(GameObject* obj) {
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
-        if (!o->isTemplate_ && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (!o->isTemplate_ && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name)
+            return o.get();
     return nullptr;
 }
 
@@ -194,6 +212,10 @@ void World::DestroyNow(GameObject* obj) {
         c->destroyed_ = true;
     }
     obj->destroyed_ = true;
+    if (int slot = obj->transform_.movedSlot_; slot >= 0) {
+        moved_[slot] = nullptr;
+        obj->transform_.movedSlot_ = -1;
+    }
     for (auto& s : systems_) s->ObjectDestroyed(*this, *obj);
     if (obj->transform_.parent_) {
         auto& c = obj->transform_.parent_->children_;
@@ -209,7 +231,8 @@ void World::ProcessDestroyQueue() {
         for (auto& d : delayedDestroy_)
             if (d.time <= time_.time)
                 if (GameObject* o = d.obj.get()) destroyQueue_.push_back(o);
-        std::erase_if(delayedDestroy_, [&](const Delayed& d) { return d.time <= time_.time || !d.obj; });
+        std::erase_if(delayedDestroy_,
+                      [&](const Delayed& d) { return d.time <= time_.time || !d.obj; });
     }
     if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
     // Callbacks may queue more destruction; drain until quiet.
@@ -337,9 +360,15 @@ void World::RunList(int which) {
         Component* c = l[i];
         if (!c || !c->started_) continue;
         switch (which) {
-            case kUpdate: c->Update(); break;
-            case kLate: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kLate:
+                c->LateUpdate();
+                break;
+            default:
+                c->FixedUpdate();
+                break;
         }
     }
     CompactList(which);
@@ -427,11 +456,21 @@ void World::RunSequences() {
         const SequenceWait& w = s.root.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case SequenceWait::None: ready = true; break;
-            case SequenceWait::Frame: ready = time_.frameCount > w.frame; break;
-            case SequenceWait::Seconds: ready = time_.time >= w.until; break;
-            case SequenceWait::Realtime: ready = time_.unscaledTime >= w.until; break;
-            case SequenceWait::Until: ready = !w.predicate || w.predicate(); break;
+            case SequenceWait::None:
+                ready = true;
+                break;
+            case SequenceWait::Frame:
+                ready = time_.frameCount > w.frame;
+                break;
+            case SequenceWait::Seconds:
+                ready = time_.time >= w.until;
+                break;
+            case SequenceWait::Realtime:
+                ready = time_.unscaledTime >= w.until;
+                break;
+            case SequenceWait::Until:
+                ready = !w.predicate || w.predicate();
+                break;
         }
         if (ready && sequences_[i].root) ResumeSequence(i);
     }
@@ -449,7 +488,8 @@ void World::Step(float unscaledDt) {
     t.unscaledTime += unscaledDt;
     t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
-    t.smoothDeltaTime = t.smoothDeltaTime == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
+    t.smoothDeltaTime =
+        t.smoothDeltaTime == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
 
     for (auto& s : systems_) s->FrameStart(*this);
     RunStarts();
@@ -487,7 +527,9 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     SceneRegistry()[name] = std::move(builder);
 }
 
-bool World::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+bool World::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
 
 void World::UnloadSceneObjects() {
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -567,8 +609,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     World* w = World::Current();
     return w ? w->Instantiate(original, parent) : nullptr;
 }
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
     World* w = World::Current();
     return w ? w->Instantiate(original, position, rotation, parent) : nullptr;
 }
