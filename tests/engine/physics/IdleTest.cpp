@@ -49,6 +49,7 @@ TEST_F(Idle, AChangeAfterIdlingIsSeenByTheNextStep) {
         std::function<void(World&, Scene&)> change;
         float nowAt;
         int mask = Physics::AllLayers;
+        bool leaves = true;  // no longer at Z = 10
     };
     const Case cases[] = {
         {"parent slides",
@@ -73,7 +74,7 @@ TEST_F(Idle, AChangeAfterIdlingIsSeenByTheNextStep) {
              s.box->transform().SetParent(&far->transform(), false);
          },
          110},
-        {"layer", [](World&, Scene& s) { s.box->SetLayer(5); }, 10, 1 << 5},
+        {"layer", [](World&, Scene& s) { s.box->SetLayer(5); }, 10, 1 << 5, false},
         {"center, marked",
          [](World&, Scene& s) {
              s.collider->center = {0, 0, 5};
@@ -85,7 +86,7 @@ TEST_F(Idle, AChangeAfterIdlingIsSeenByTheNextStep) {
              s.collider->size = {2, 2, 12};
              Physics::SyncTransforms();
          },
-         15.5f},
+         15.5f, Physics::AllLayers, false},
     };
     float x = 10;
     for (const Case& c : cases) {
@@ -97,7 +98,9 @@ TEST_F(Idle, AChangeAfterIdlingIsSeenByTheNextStep) {
         c.change(world, s);
         Steps(1);
         EXPECT_TRUE(s.HitAt(c.nowAt, c.mask));
-        if (c.nowAt != 10) EXPECT_FALSE(s.HitAt(10));
+        if (c.leaves) {
+            EXPECT_FALSE(s.HitAt(10));
+        }
     }
 }
 
