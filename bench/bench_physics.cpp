@@ -93,6 +93,14 @@ BENCHMARK(BM_FixedStep)
     ->Args({400, 8000})
     ->Unit(benchmark::kMicrosecond);
 
+// Idle scenery should be free: 600 moving colliders alone, then with 8,000
+// still ones beside them (target: within 1.5 times the first).
+BENCHMARK(BM_FixedStep)
+    ->Name("BM_FixedStepIdle")
+    ->Args({600, 0})
+    ->Args({600, 8000})
+    ->Unit(benchmark::kMicrosecond);
+
 // The segment pool: thousands of colliders under switched-off objects, as the
 // game keeps its unused track segments. They are out of the physics world.
 void BM_FixedStepWithPool(benchmark::State& state) {

@@ -28,10 +28,17 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkChanged();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? parent_->rotation().Inverse() * q : q;
+    MarkChanged();
+}
+
+void Transform::QueueMoved() {
+    // A destroyed object's memory goes at the end of the frame.
+    if (!owner_->isDestroyed()) owner_->world().NoteMoved(this);
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
@@ -85,12 +92,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     owner_->world().HierarchyChanged();
+    MarkChanged();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     GameObject* go = owner_;
     bool parentActive = parent_ ? parent_->owner_->activeInHierarchy() : true;

@@ -58,6 +58,18 @@ GameObject* World::NewObject(const std::string& name, Transform* parent, bool is
     return raw;
 }
 
+void World::NoteMoved(Transform* t) {
+    t->movedSlot_ = static_cast<int>(moved_.size());
+    moved_.push_back(t);
+}
+
+void World::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (Transform* t : out)
+        if (t) t->movedSlot_ = -1;
+}
+
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     return NewObject(name, parent, false);
 }
@@ -195,6 +207,10 @@ void World::DestroyNow(GameObject* obj) {
     }
     obj->destroyed_ = true;
     ++destroyedCount_;
+    if (int slot = obj->transform_.movedSlot_; slot >= 0) {
+        moved_[slot] = nullptr;
+        obj->transform_.movedSlot_ = -1;
+    }
     for (auto& s : systems_) s->ObjectDestroyed(*this, *obj);
     if (obj->transform_.parent_) {
         auto& c = obj->transform_.parent_->children_;

@@ -58,6 +58,11 @@ public:
     // order, or a component is added or destroyed; caches of the object tree key on it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void HierarchyChanged() { ++hierarchyVersion_; }
+    // Transforms whose pose or parent changed since the last take, each once;
+    // an entry is null when its object was destroyed meanwhile. The physics
+    // takes them every step; nothing else relies on the list.
+    void NoteMoved(Transform* t);
+    void TakeMovedTransforms(std::vector<Transform*>& out);
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // Deferred activation: objects built inside a batch get Awake/OnEnable only
@@ -151,6 +156,7 @@ private:
     size_t sequenceCount_ = 0;
     int batchDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    std::vector<Transform*> moved_;
     std::string activeScene_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
     std::vector<std::unique_ptr<System>> systems_;

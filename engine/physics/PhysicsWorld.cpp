@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
@@ -23,7 +24,10 @@ PhysicsWorld::PhysicsWorld() {
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the system must not call back into it.
     for (Proxy& p : proxies_)
-        if (p.collider) p.collider->handle_.Reset();
+        if (p.collider) {
+            p.collider->handle_.Reset();
+            p.transform->colliderSlot = -1;
+        }
     for (Body& b : bodies_) b.rb->handle_.Reset();
 }
 
@@ -93,6 +97,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     p.body = FindBody(c);
     if (p.body >= 0) bodies_[p.body].slots.push_back(slot);
     sweep_.Insert(slot, p.box, 1u << p.layer, p.trigger);
+    LinkTransform(slot);
+    Wake(slot);  // its fields are often set just after it joins
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -106,6 +112,8 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     }
     DropPairs(slot);
     sweep_.Remove(slot);
+    UnlinkTransform(slot);
+    awake_[static_cast<size_t>(slot) >> 6] &= ~(uint64_t{1} << (slot & 63));
     p = Proxy{};
     freeSlots_.push_back(slot);
     c->handle_.Reset();
@@ -211,50 +219,110 @@ bool UnrotatedPose(const Transform* t, Vector3& scale, Vector3& offset) {
 }
 }  // namespace
 
+Box3 PhysicsWorld::ReadBox(Proxy& p, const Transform*& parent, bool& parentSimple) {
+    const Transform& t = *p.transform;
+    Vector3 center, size;
+    p.collider->LocalBox(center, size);
+    Quaternion q = t.localRotation();
+    bool simple = q.x == 0 && q.y == 0 && q.z == 0;
+    if (simple && t.parent() != parent) {
+        parent = t.parent();
+        parentSimple = UnrotatedPose(parent, parentScale_, parentOffset_);
+    }
+    if (!simple || !parentSimple) return WorldBox(t, center, size);
+    Vector3 s = Vector3::Scale(parentScale_, t.localScale());
+    Vector3 c =
+        Vector3::Scale(s, center) + Vector3::Scale(parentScale_, t.localPosition()) + parentOffset_;
+    Vector3 h = Vector3::Scale(s, size) * 0.5f;
+    Vector3 e{std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
+    return {c - e, c + e};
+}
+
+void PhysicsWorld::Wake(int slot) {
+    size_t word = static_cast<size_t>(slot) >> 6;
+    if (word >= awake_.size()) awake_.resize(word + 1, 0);
+    awake_[word] |= uint64_t{1} << (slot & 63);
+}
+
+// Every collider at or below a transform that moved since the last Sync.
+void PhysicsWorld::WakeMoved() {
+    if (!world_) return;
+    world_->TakeMovedTransforms(moved_);
+    // When most of the world moved the walk costs more than reading everything.
+    if (movedLast_ * 2 > sweep_.size()) {
+        std::fill(awake_.begin(), awake_.end(), ~uint64_t{0});
+        return;
+    }
+    for (const Transform* t : moved_) {
+        if (!t) continue;
+        walk_.push_back(t);
+        while (!walk_.empty()) {
+            const Transform* n = walk_.back();
+            walk_.pop_back();
+            for (int s = n->colliderSlot; s >= 0; s = proxies_[s].nextOnTransform) Wake(s);
+            walk_.insert(walk_.end(), n->children().begin(), n->children().end());
+        }
+    }
+}
+
+void PhysicsWorld::LinkTransform(int slot) {
+    Proxy& p = proxies_[slot];
+    p.nextOnTransform = p.transform->colliderSlot;
+    p.transform->colliderSlot = slot;
+}
+
+void PhysicsWorld::UnlinkTransform(int slot) {
+    Proxy& p = proxies_[slot];
+    int* link = &p.transform->colliderSlot;
+    while (*link >= 0 && *link != slot) link = &proxies_[*link].nextOnTransform;
+    if (*link == slot) *link = p.nextOnTransform;
+}
+
 void PhysicsWorld::Sync(bool newStep) {
-    // Every collider is read every step. Colliders made together sit next to
-    // each other in the slots and mostly share a parent (a track segment).
+    // Only awake colliders are read: those that moved, joined, or ride on a
+    // body (the solver moves their boxes itself). One that a step finds where
+    // it was the step before goes back to sleep. Colliders made together
+    // mostly share a parent (a track segment), so its pose is worked out once.
+    WakeMoved();
+    for (const Body& b : bodies_)
+        for (int s : b.slots) Wake(s);
     const Transform* parent = nullptr;
     bool parentSimple = UnrotatedPose(nullptr, parentScale_, parentOffset_);
-    const size_t n = proxies_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Proxy& p = proxies_[i];
-        if (!p.collider) continue;
-        const Transform& t = *p.transform;
-        Vector3 center, size;
-        p.collider->LocalBox(center, size);
-        Quaternion q = t.localRotation();
-        Box3 box;
-        bool simple = q.x == 0 && q.y == 0 && q.z == 0;
-        if (simple && t.parent() != parent) {
-            parent = t.parent();
-            parentSimple = UnrotatedPose(parent, parentScale_, parentOffset_);
+    // In slot order, as the colliders lie in memory.
+    size_t moved = 0;
+    for (size_t word = 0; word < awake_.size(); ++word) {
+        for (uint64_t bits = awake_[word]; bits; bits &= bits - 1) {
+            int i = static_cast<int>(word * 64 + std::countr_zero(bits));
+            const uint64_t bit = uint64_t{1} << (i & 63);
+            if (static_cast<size_t>(i) >= proxies_.size() || !proxies_[i].collider) {
+                awake_[word] &= ~bit;
+                continue;
+            }
+            Proxy& p = proxies_[i];
+            Box3 box = ReadBox(p, parent, parentSimple);
+            p.layer = ValidLayer(p.object->layer());
+            p.trigger = p.collider->isTrigger;
+            // Between steps only the queries' copy moves on, so that the step
+            // still sees where everything was at the step before.
+            if (newStep) {
+                p.prevBox = p.box;
+                p.box = box;
+                if (p.prevBox.min == p.box.min && p.prevBox.max == p.box.max)
+                    awake_[word] &= ~bit;
+                else
+                    ++moved;
+            }
+            sweep_.Refresh(i, box, 1u << p.layer, p.trigger);
         }
-        if (simple && parentSimple) {
-            Vector3 s = Vector3::Scale(parentScale_, t.localScale());
-            Vector3 c = Vector3::Scale(s, center) +
-                        Vector3::Scale(parentScale_, t.localPosition()) + parentOffset_;
-            Vector3 h = Vector3::Scale(s, size) * 0.5f;
-            Vector3 e{std::fabs(h.x), std::fabs(h.y), std::fabs(h.z)};
-            box = {c - e, c + e};
-        } else {
-            box = WorldBox(t, center, size);
-        }
-        p.layer = ValidLayer(p.object->layer());
-        p.trigger = p.collider->isTrigger;
-        // Between steps only the queries' copy moves on, so that the step
-        // still sees where everything was at the step before.
-        if (newStep) {
-            p.prevBox = p.box;
-            p.box = box;
-        }
-        sweep_.Refresh(static_cast<int>(i), box, 1u << p.layer, p.trigger);
     }
+    if (newStep) movedLast_ = moved;
     sweep_.Resort();
 }
 
 void PhysicsWorld::SyncTransforms() {
     Adopt(nullptr);
+    for (size_t i = 0; i < proxies_.size(); ++i)
+        if (proxies_[i].collider) Wake(static_cast<int>(i));
     Sync(false);
 }
 

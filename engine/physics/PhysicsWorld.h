@@ -9,6 +9,13 @@
 // contact); trigger pairs need any body. Queries see colliders where the last
 // fixed step (or SyncTransforms) found them, as engines usually do; set
 // autoSyncTransforms to refresh before every query instead.
+//
+// Idle colliders cost nothing: a step re-reads only the colliders whose
+// transform, or one above it, changed (the world's moved list), those that
+// joined, and those on a body. A collider's own fields (center, size,
+// isTrigger) are read at those times too; after changing them on a collider
+// that stays put, call transform().MarkChanged() on it, or SyncTransforms(),
+// which re-reads every collider. SetLayer marks the transform itself.
 #include <cstdint>
 #include <vector>
 
@@ -63,14 +70,15 @@ public:
 private:
     struct Proxy {
         Collider* collider = nullptr;  // null for a free slot
-        const Transform* transform = nullptr;
+        Transform* transform = nullptr;
         const GameObject* object = nullptr;
         int body = -1;
         uint32_t id = 0;  // never reused, names the collider in pairs
         int layer = 0;
         bool trigger = false;
-        Box3 box;      // as the current (or last) step sees it
-        Box3 prevBox;  // at the end of the step before
+        int nextOnTransform = -1;  // the next collider slot on the same transform
+        Box3 box;                  // as the current (or last) step sees it
+        Box3 prevBox;              // at the end of the step before
     };
     struct Body {
         Rigidbody* rb = nullptr;
@@ -100,6 +108,11 @@ private:
     void Adopt(World* world);
     void Prepare();
     void Sync(bool newStep);
+    void Wake(int slot);
+    void WakeMoved();
+    void LinkTransform(int slot);
+    void UnlinkTransform(int slot);
+    Box3 ReadBox(Proxy& p, const Transform*& parent, bool& parentSimple);
     void Refresh(Proxy& p, Box3& box) const;
     int FindBody(const Collider* c) const;
     void DropPairs(int slot);
@@ -132,6 +145,10 @@ private:
     std::vector<Resolved> resolved_;
     std::vector<Event> events_;
     std::vector<int> candidates_;
+    std::vector<uint64_t> awake_;  // a bit per slot: the next Sync re-reads it
+    size_t movedLast_ = 0;         // colliders the last step found moved
+    std::vector<Transform*> moved_;
+    std::vector<const Transform*> walk_;
     Vector3 parentScale_, parentOffset_;
 };
 

@@ -16,6 +16,7 @@ float SpanZ(const Box3& b) {
 
 // Keeps `where_` up to date as entries shift when `track` is set.
 void ZSweep::InsertionSort(std::vector<Entry>& v, bool track) {
+    if (track) return SortTracked();
     for (size_t i = 1; i < v.size(); ++i) {
         if (!(v[i].box.min.z < v[i - 1].box.min.z)) continue;
         Entry tmp = v[i];
@@ -27,6 +28,28 @@ void ZSweep::InsertionSort(std::vector<Entry>& v, bool track) {
         }
         v[j] = tmp;
         if (track && tmp.slot >= 0) where_[tmp.slot].index = static_cast<int>(j);
+    }
+}
+
+// The sorted list's own pass. Its check reads only the packed near-Z keys, so
+// a long list of still boxes costs little more than a scan of floats.
+void ZSweep::SortTracked() {
+    const size_t n = sorted_.size();
+    float* key = keys_.data();
+    for (size_t i = 1; i < n; ++i) {
+        if (!(key[i] < key[i - 1])) continue;
+        Entry tmp = sorted_[i];
+        float k = key[i];
+        size_t j = i;
+        while (j > 0 && key[j - 1] > k) {
+            sorted_[j] = sorted_[j - 1];
+            key[j] = key[j - 1];
+            if (sorted_[j].slot >= 0) where_[sorted_[j].slot].index = static_cast<int>(j);
+            --j;
+        }
+        sorted_[j] = tmp;
+        key[j] = k;
+        if (tmp.slot >= 0) where_[tmp.slot].index = static_cast<int>(j);
     }
 }
 
@@ -69,10 +92,18 @@ void ZSweep::Move(int slot, const Box3& box) {
     if (!e) return;
     e->box = box;
     if (where_[slot].loose) return;
+    keys_[where_[slot].index] = box.min.z;
     maxSpan_ = std::max(maxSpan_, SpanZ(box));
+    Bubble(slot);
+}
+
+// Swaps a sorted entry with its neighbours until they are in order around it.
+bool ZSweep::Bubble(int slot) {
     size_t i = where_[slot].index;
+    const size_t from = i;
     auto swapWith = [&](size_t j) {
         std::swap(sorted_[i], sorted_[j]);
+        std::swap(keys_[i], keys_[j]);
         if (sorted_[i].slot >= 0) where_[sorted_[i].slot].index = static_cast<int>(i);
         if (sorted_[j].slot >= 0) where_[sorted_[j].slot].index = static_cast<int>(j);
         i = j;
@@ -80,6 +111,7 @@ void ZSweep::Move(int slot, const Box3& box) {
     while (i > 0 && sorted_[i - 1].box.min.z > sorted_[i].box.min.z) swapWith(i - 1);
     while (i + 1 < sorted_.size() && sorted_[i + 1].box.min.z < sorted_[i].box.min.z)
         swapWith(i + 1);
+    return i != from;
 }
 
 size_t ZSweep::LowerBound(float minZ) const {
@@ -100,7 +132,7 @@ void ZSweep::Resort() {
         if (!rebuild && e.slot >= 0 && SpanZ(e.box) < kLargeSpan * 0.75f) rebuild = true;
 
     if (!rebuild) {
-        // The usual step: everything slid a little; the order is almost right.
+        // The usual step: what moved slid a little; the order is almost right.
         InsertionSort(sorted_, true);
         return;
     }
@@ -136,7 +168,9 @@ void ZSweep::Resort() {
     std::merge(keep_.begin(), keep_.end(), moved_.begin(), moved_.end(), sorted_.begin(), ByNearZ);
     loose_ = std::move(stayLoose);
     maxSpan_ = 0;
+    keys_.resize(sorted_.size());
     for (size_t i = 0; i < sorted_.size(); ++i) {
+        keys_[i] = sorted_[i].box.min.z;
         maxSpan_ = std::max(maxSpan_, SpanZ(sorted_[i].box));
         Place(sorted_[i], false, i);
     }

@@ -39,6 +39,7 @@ public:
             if (std::fabs(box.min.z - e.box.min.z) > kJump) e.jumped = dirty_ = true;
             if (span > kLargeSpan) dirty_ = true;
             maxSpan_ = std::max(maxSpan_, span);
+            keys_[w.index] = box.min.z;
         }
         e.box = box;
         e.layerBit = layerBit;
@@ -75,10 +76,13 @@ private:
     };
     void Place(Entry& e, bool loose, size_t index);
     void InsertionSort(std::vector<Entry>& v, bool track);
+    bool Bubble(int slot);
+    void SortTracked();
     std::vector<Entry> sorted_;
     std::vector<Entry> loose_;  // new, jumped back in at the next Resort; large, for good
     std::vector<Where> where_;  // by slot
     std::vector<Entry> keep_, moved_;
+    std::vector<float> keys_;  // sorted_[i].box.min.z, packed for the sort's scan
     float maxSpan_ = 0;
     size_t live_ = 0;
     bool dirty_ = false;  // removed entries or loose entries waiting to be merged
