@@ -46,15 +46,22 @@ metric() {  # HOSTPORT NAME
 poster() {
   local i=0 answer
   while [ ! -e "$work/stop-posting" ] && [ $i -lt 3000 ]; do
-    answer=$(curl -s -m 3 -d "table=useQuorvane&idUser=load$i&name=Load+$i&avatar=Null&score=$i&country=FR&win=0&lose=0&fail=0" \
+    answer=$(curl -s -m 3 -w ' %{http_code}' -d "table=useQuorvane&idUser=load$i&name=Load+$i&avatar=Null&score=$i&country=FR&win=0&lose=0&fail=0" \
       "${QV_CLUSTER_HTTP}PostScoreQV.php" || true)
-    if [ "$answer" = Done ]; then echo "load$i $(date +%s.%N)" >>"$work/acked"; else echo "$(date +%s.%N)" >>"$work/refused"; fi
+    # 429 is the shared per-address limit (every post here comes from 127.0.0.1), an
+    # answer from a live server; anything else but "Done" means nobody served the post.
+    case "$answer" in
+      "Done 200") echo "load$i $(date +%s.%N)" >>"$work/acked" ;;
+      *" 429") echo "$(date +%s.%N)" >>"$work/limited" ;;
+      *) echo "$(date +%s.%N) $answer" >>"$work/refused" ;;
+    esac
     i=$((i + 1))
     sleep 0.02
   done
 }
 : >"$work/acked"
 : >"$work/refused"
+: >"$work/limited"
 poster &
 poster_pid=$!
 pids+=("$poster_pid")
@@ -132,4 +139,5 @@ for r in a b; do
   [ "$(sql "SELECT count(*) FROM players WHERE id_user = '$id'")" = 1 ] || fail "$r's score is not in PostgreSQL"
 done
 refused=$(wc -l <"$work/refused")
-echo "cluster session: $acked posts acknowledged and stored ($stored rows), $refused refused around the kill, $failures race disconnects"
+limited=$(wc -l <"$work/limited")
+echo "cluster session: $acked posts acknowledged and stored ($stored rows), $refused unserved around the kill, $limited over the address limit, $failures race disconnects"
