@@ -183,6 +183,7 @@ EOF
     curl -fsS -o /dev/null "http://127.0.0.1:$port/boards/world" 2>/dev/null && break
     sleep 0.1
   done
+  pid_alive "$PIDS/nginx.pid" || die "nginx did not start: $(tail -3 "$DIR/nginx/logs/error.log" 2>/dev/null)"
   echo "QV_CLUSTER_HTTP=http://127.0.0.1:$port/" >> "$ENVFILE"
   log "nginx on 127.0.0.1:$port"
 }

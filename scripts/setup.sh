@@ -18,6 +18,7 @@ PACKAGES=(
   redis-server libhiredis-dev iproute2
   libharfbuzz-dev libfribidi-dev
   libssl-dev
+  curl
 )
 
 missing=()

@@ -46,15 +46,22 @@ metric() {  # HOSTPORT NAME
 poster() {
   local i=0 answer
   while [ ! -e "$work/stop-posting" ] && [ $i -lt 3000 ]; do
-    answer=$(curl -s -m 3 -d "table=useQuorvane&idUser=load$i&name=Load+$i&avatar=Null&score=$i&country=FR&win=0&lose=0&fail=0" \
+    answer=$(curl -s -m 5 -w ' %{http_code}' -d "table=useQuorvane&idUser=load$i&name=Load+$i&avatar=Null&score=$i&country=FR&win=0&lose=0&fail=0" \
       "${QV_CLUSTER_HTTP}PostScoreQV.php" || true)
-    if [ "$answer" = Done ]; then echo "load$i $(date +%s.%N)" >>"$work/acked"; else echo "$(date +%s.%N)" >>"$work/refused"; fi
+    # 429 is the shared per-address limit (every post here comes from 127.0.0.1), an
+    # answer from a live server; anything else but "Done" means nobody served the post.
+    case "$answer" in
+      "Done 200") echo "load$i $(date +%s.%N)" >>"$work/acked" ;;
+      *" 429") echo "$(date +%s.%N)" >>"$work/limited" ;;
+      *) echo "$(date +%s.%N) $answer" >>"$work/refused" ;;
+    esac
     i=$((i + 1))
     sleep 0.02
   done
 }
 : >"$work/acked"
 : >"$work/refused"
+: >"$work/limited"
 poster &
 poster_pid=$!
 pids+=("$poster_pid")
@@ -79,7 +86,7 @@ pids+=("$b_pid")
 
 # A race is under way once both racers are in the room on the first room server, its
 # handshake (the only messages headless racers exchange) has gone quiet and the 3 s count
-# has run out.
+# (0.6 s of the clock) has run out.
 racing=""
 quiet=0
 last=-1
@@ -89,7 +96,9 @@ for _ in $(seq 1 400); do
   [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_clients)" = 2 ] || { quiet=0; continue; }
   now=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
   if [ "${now:-0}" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=${now:-0}; fi
-  if [ "$quiet" -ge 4 ] && [ "$last" -ge 8 ]; then racing=yes; sleep 4; break; fi
+  # Headless games run several times faster than the clock, so a race lasts a few seconds:
+  # kill while the room is still quiet (no result has been sent yet).
+  if [ "$quiet" -ge 2 ] && [ "$last" -ge 8 ]; then racing=yes; break; fi
 done
 [ -n "$racing" ] || fail "no race started across the two room servers: $(tail -3 "$work/a.err") / $(tail -3 "$work/b.err")"
 [ "$(metric "$QV_CLUSTER_ROOMS2" qv_rooms_connects_total)" -ge 1 ] \
@@ -124,7 +133,7 @@ lost=$(comm -23 "$work/acked.ids" "$work/stored.ids" | wc -l)
 [ "$lost" = 0 ] || fail "$lost acknowledged posts are missing from PostgreSQL"
 # The remaining score server served every post from 2 s after the kill.
 late=$(awk -v k="$killed_at" '$1 > k + 2' "$work/refused" | wc -l)
-[ "$late" = 0 ] || fail "$late posts were refused more than 2 s after the kill"
+[ "$late" = 0 ] || fail "$late posts were refused more than 2 s after the kill ($killed_at): $(tail -n 8 "$work/refused" | tr "\n" " ")"
 
 # Both games' own posts went through nginx into PostgreSQL.
 for r in a b; do
@@ -132,4 +141,5 @@ for r in a b; do
   [ "$(sql "SELECT count(*) FROM players WHERE id_user = '$id'")" = 1 ] || fail "$r's score is not in PostgreSQL"
 done
 refused=$(wc -l <"$work/refused")
-echo "cluster session: $acked posts acknowledged and stored ($stored rows), $refused refused around the kill, $failures race disconnects"
+limited=$(wc -l <"$work/limited")
+echo "cluster session: $acked posts acknowledged and stored ($stored rows), $refused unserved around the kill, $limited over the address limit, $failures race disconnects"
