@@ -37,8 +37,12 @@ World::~World() {
     gCurrent = saved == this ? previousCurrent_ : saved;
 }
 
-World* World::Current() { return gCurrent; }
-void World::MakeCurrent() { gCurrent = this; }
+World* World::Current() {
+    return gCurrent;
+}
+void World::MakeCurrent() {
+    gCurrent = this;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -104,7 +108,8 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
         map[c.get()] = copy.get();
         dst->AttachComponent(std::move(copy), c->hooks_);
     }
-    for (Transform* child : src->transform_.children_) CloneTree(child->owner_, &dst->transform_, map);
+    for (Transform* child : src->transform_.children_)
+        CloneTree(child->owner_, &dst->transform_, map);
     return dst;
 }
 
@@ -175,7 +180,8 @@ void World::DontDestroyOnLoad(GameObject* obj) {
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
-        if (!o->isTemplate_ && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+        if (!o->isTemplate_ && !o->destroyed_ && o->activeInHierarchy_ && o->name_ == name)
+            return o.get();
     return nullptr;
 }
 
@@ -226,7 +232,8 @@ void World::ProcessDestroyQueue() {
         for (auto& d : delayedDestroy_)
             if (d.time <= time_.time)
                 if (GameObject* o = d.obj.get()) destroyQueue_.push_back(o);
-        std::erase_if(delayedDestroy_, [&](const Delayed& d) { return d.time <= time_.time || !d.obj; });
+        std::erase_if(delayedDestroy_,
+                      [&](const Delayed& d) { return d.time <= time_.time || !d.obj; });
     }
     if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
     // Callbacks may queue more destruction; drain until quiet.
@@ -354,9 +361,15 @@ void World::RunList(int which) {
         Component* c = l[i];
         if (!c || !c->started_) continue;
         switch (which) {
-            case kUpdate: c->Update(); break;
-            case kLate: c->LateUpdate(); break;
-            default: c->FixedUpdate(); break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kLate:
+                c->LateUpdate();
+                break;
+            default:
+                c->FixedUpdate();
+                break;
         }
     }
     CompactList(which);
@@ -444,11 +457,21 @@ void World::RunSequences() {
         const SequenceWait& w = s.root.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case SequenceWait::None: ready = true; break;
-            case SequenceWait::Frame: ready = time_.frameCount > w.frame; break;
-            case SequenceWait::Seconds: ready = time_.time >= w.until; break;
-            case SequenceWait::Realtime: ready = time_.unscaledTime >= w.until; break;
-            case SequenceWait::Until: ready = !w.predicate || w.predicate(); break;
+            case SequenceWait::None:
+                ready = true;
+                break;
+            case SequenceWait::Frame:
+                ready = time_.frameCount > w.frame;
+                break;
+            case SequenceWait::Seconds:
+                ready = time_.time >= w.until;
+                break;
+            case SequenceWait::Realtime:
+                ready = time_.unscaledTime >= w.until;
+                break;
+            case SequenceWait::Until:
+                ready = !w.predicate || w.predicate();
+                break;
         }
         if (ready && sequences_[i].root) ResumeSequence(i);
     }
@@ -466,7 +489,8 @@ void World::Step(float unscaledDt) {
     t.unscaledTime += unscaledDt;
     t.deltaTime = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
-    t.smoothDeltaTime = t.smoothDeltaTime == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
+    t.smoothDeltaTime =
+        t.smoothDeltaTime == 0 ? t.deltaTime : t.smoothDeltaTime * 0.8f + t.deltaTime * 0.2f;
 
     for (auto& s : systems_) s->FrameStart(*this);
     RunStarts();
@@ -507,7 +531,9 @@ void World::RegisterScene(const std::string& name, SceneBuilder builder) {
     SceneRegistry()[name] = std::move(builder);
 }
 
-bool World::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+bool World::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
 
 void World::UnloadSceneObjects() {
     for (size_t i = 0; i < objects_.size(); ++i) {
@@ -587,8 +613,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     World* w = World::Current();
     return w ? w->Instantiate(original, parent) : nullptr;
 }
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
     World* w = World::Current();
     return w ? w->Instantiate(original, position, rotation, parent) : nullptr;
 }

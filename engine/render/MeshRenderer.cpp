@@ -93,7 +93,8 @@ Camera* Camera::main() {
     if (!w) return nullptr;
     Camera* first = nullptr;
     RenderSystem* rs = w->GetSystem<RenderSystem>();
-    const std::vector<Camera*> scanned = rs ? std::vector<Camera*>{} : w->FindObjectsOfType<Camera>();
+    const std::vector<Camera*> scanned =
+        rs ? std::vector<Camera*>{} : w->FindObjectsOfType<Camera>();
     for (Camera* c : rs ? rs->cameras(*w) : scanned) {
         if (!c->isActiveAndEnabled() || c->targetTexture) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;

@@ -127,7 +127,7 @@ void AutoPlayer::Update() {
         since_ = now;
         dwell_ = Between(0.5f, 1.3f);
         nextTouch_ = 0;
-        choseHome_ = Chance(0.25f);
+        choseHome_ = Chance(0.25f) || holdMenu;
     }
 
     switch (screen) {
@@ -428,7 +428,7 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
 
 void AutoPlayer::UseMenu(PageMainGame& page, float now) {
     if (now < since_ + dwell_ || now < nextTouch_ || touch_.busy()) return;
-    if (race) return;  // the race session opens the search
+    if (race || holdMenu) return;  // the race session opens the search
     if (!TapFirst(page.containUIMenu.get(), {"TapArea"}, now) && now > since_ + kStuckAfter)
         PressBack(now);
 }

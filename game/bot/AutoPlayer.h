@@ -36,6 +36,9 @@ public:
     float boardChance = 0.2f;
     // Racing (--race): the menu is left to the race search, whose box is waited out.
     bool race = false;
+    // Set while a recording waits for its share on the menu: the results page goes home
+    // instead of straight into the next run, and the menu is not left.
+    bool holdMenu = false;
 
     template <class V>
     void Reflect(V& v) {

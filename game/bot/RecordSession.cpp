@@ -4,7 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Widgets.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/bot/ScreenButtons.h"
 #include "game/state/Modules.h"
 #include "game/ui/PageMainGame.h"
@@ -38,14 +40,19 @@ void RecordSession::Update() {
                 since_ = 0;
             }
             break;
-        case Step::recording:
-            // The autoplayer leaves the menu within a moment: share on the first menu frame.
-            if (Modules::statusGame == StatusGame::menu &&
-                Press(page->containUIMenu.get(), "ButShareVideo")) {
+        case Step::recording: {
+            // The share button is on the menu: the autoplayer goes home after the recorded run
+            // and waits there (at most 30 s) for the button to answer.
+            AutoPlayer* player = world().FindObjectOfType<AutoPlayer>();
+            if (Modules::statusGame != StatusGame::menu) {
+                since_ = 0;
+            } else if (Press(page->containUIMenu.get(), "ButShareVideo")) {
                 std::fprintf(stderr, "quorvane: sharing the recording\n");
                 step_ = Step::shared;
             }
+            if (player) player->holdMenu = step_ == Step::recording && since_ < 30;
             break;
+        }
         case Step::shared:
             break;
     }
