@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "server/score/HtmlText.h"
 #include "server/score/Videos.h"
 #include "server/score/http/HttpRouter.h"
 
@@ -36,7 +37,7 @@ std::string BoardPath(Board board, const std::string& country) {
 }
 
 std::string Head(const std::string& title) {
-    std::string t = VideoShelf::HtmlEscape(title);
+    std::string t = HtmlEscape(title);
     return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
            "<title>" +
@@ -75,8 +76,7 @@ void Html(HttpResponse& res, int status, std::string body) {
 
 void NotFound(HttpResponse& res, const std::string& why) {
     Html(res, 404,
-         Head("Not found") + "<p class=\"note\">" + VideoShelf::HtmlEscape(why) +
-             "</p></body></html>\n");
+         Head("Not found") + "<p class=\"note\">" + HtmlEscape(why) + "</p></body></html>\n");
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ std::string RenderBoardPage(Board board, const std::string& country,
         for (size_t i = first; i < rows.size() && i < first + kPageRows; ++i) {
             const auto& row = rows[i];
             html += "<tr><td class=\"rank\">" + std::to_string(i + 1) + "</td><td><a href=\"" +
-                    PlayerPath(row.name) + "\">" + VideoShelf::HtmlEscape(row.name) +
+                    PlayerPath(row.name) + "\">" + HtmlEscape(row.name) +
                     "</a></td><td class=\"num\">" + Thousands(row.score) + "</td></tr>\n";
         }
         html += "</tbody></table>";
@@ -138,10 +138,10 @@ std::string RenderPlayerPage(const std::string& name, const std::vector<PlayerRe
         "<table><thead><tr><th class=\"num\">Best score</th><th class=\"num\">Race wins</th>"
         "<th class=\"num\">Races lost</th><th>Country</th></tr></thead><tbody>\n";
     for (const auto& p : players) {
-        std::string country = p.country.empty() ? std::string("&ndash;")
-                                                : "<a href=\"/boards/country/" +
-                                                      VideoShelf::HtmlEscape(p.country) + "\">" +
-                                                      VideoShelf::HtmlEscape(p.country) + "</a>";
+        std::string country = p.country.empty()
+                                  ? std::string("&ndash;")
+                                  : "<a href=\"/boards/country/" + HtmlEscape(p.country) + "\">" +
+                                        HtmlEscape(p.country) + "</a>";
         html += "<tr><td class=\"num\">" + Thousands(p.score) + "</td><td class=\"num\">" +
                 Thousands(p.wins) + "</td><td class=\"num\">" + Thousands(p.losses) + "</td><td>" +
                 country + "</td></tr>\n";

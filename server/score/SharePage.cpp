@@ -2,33 +2,6 @@
 
 namespace qv::score {
 
-std::string HtmlEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string RenderSharePage(const SocialShare& s, const std::string& sharerName,
                             const std::string& pageUrl) {
     const std::string title = HtmlEscape(s.title), description = HtmlEscape(s.description),

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "server/score/GraphStore.h"
+#include "server/score/HtmlText.h"
 
 namespace qv::score {
 
-std::string HtmlEscape(const std::string& text);
 std::string RenderSharePage(const SocialShare& share, const std::string& sharerName,
                             const std::string& pageUrl);
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "server/score/HtmlText.h"
 #include "server/score/http/HttpRouter.h"
 
 namespace qv::score {
@@ -81,32 +82,6 @@ bool ValidUtf8(std::string_view s) {
 
 bool VideoShelf::IsVideoId(std::string_view id) {
     return IsHex(id, kIdBytes * 2);
-}
-
-std::string VideoShelf::HtmlEscape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 std::string VideoShelf::Open(const VideoShelfConfig& config) {

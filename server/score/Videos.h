@@ -44,7 +44,6 @@ public:
     VideoAnswer File(std::string_view id) const;
 
     static bool IsVideoId(std::string_view id);
-    static std::string HtmlEscape(std::string_view text);
 
 private:
     std::string PathOf(std::string_view id, const char* suffix) const;
