@@ -58,12 +58,12 @@ now() { date +%s.%N; }
 run() {
   local name=$1 delay=$2 loss=$3 cut=$4 target="10.218.1.1:8471" shaper=""
   if [ "$NETEM" = 1 ]; then
-    local spec=""
-    [ "$delay" -gt 0 ] && spec="delay ${delay}ms"
-    [ "$loss" != 0 ] && spec="$spec loss ${loss}%"
-    if [ -n "$spec" ]; then
-      ip netns exec "$NS_A" tc qdisc add dev "$TAG-as" root netem $spec
-      ip netns exec "$NS_S" tc qdisc add dev "$TAG-sa" root netem $spec
+    local shape=""
+    [ "$delay" -gt 0 ] && shape="delay ${delay}ms"
+    [ "$loss" != 0 ] && shape="$shape loss ${loss}%"
+    if [ -n "$shape" ]; then
+      ip netns exec "$NS_A" tc qdisc add dev "$TAG-as" root netem $shape
+      ip netns exec "$NS_S" tc qdisc add dev "$TAG-sa" root netem $shape
     fi
   elif [ "$delay" -gt 0 ] || [ "$loss" != 0 ]; then
     ip netns exec "$NS_S" "$SHAPER" --listen 10.218.1.1:9471 --server 127.0.0.1:8471 \
