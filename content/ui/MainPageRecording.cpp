@@ -27,12 +27,12 @@ void BuildRecordControls(MainPageBuild& b) {
     GameObject* menu = b.page.containUIMenu.get();
     if (!play || !menu) return;
 
-    Button* record = mainui::AddRoundButton(w, "ButtonRecord", &play->transform(), {-206, 226}, 50,
+    Button* record = mainui::AddRoundButton(w, "ButtonRecord", &play->transform(), {206, 226}, 50,
                                             c.glass, icons::Record());
     OnClick(record, b.page, &PageMainGame::ButtonRecord);
     b.page.imgRecordIcon = IconOf(record);
     if (UIImage* dot = b.page.imgRecordIcon.get()) dot->color = b.page.colorRecordStop;
-    Button* stop = mainui::AddRoundButton(w, "ButtonStopRecord", &play->transform(), {-206, 168},
+    Button* stop = mainui::AddRoundButton(w, "ButtonStopRecord", &play->transform(), {206, 168},
                                           50, c.glass, icons::Stop());
     OnClick(stop, b.page, &PageMainGame::ButtonStopRecord);
 
