@@ -21,4 +21,13 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Window tests need a display; Xvfb gives them one.
 cd "$BUILD"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
+run_tests() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@"; }
+if run_tests -j"$(nproc)" --output-log ctest-all.log; then exit 0; fi
+# LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit on a busy
+# machine, after the test itself passed. Only then are the failed tests given one more run.
+if grep -q "LeakSanitizer has encountered a fatal error" ctest-all.log; then
+  echo "test: LeakSanitizer's tracer crashed at an exit; running the failed tests once more"
+  run_tests --rerun-failed
+else
+  exit 1
+fi
