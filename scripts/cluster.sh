@@ -137,6 +137,9 @@ http {
         server $QV_CLUSTER_SCORE1 max_fails=1 fail_timeout=2s;
         server $QV_CLUSTER_SCORE2 max_fails=1 fail_timeout=2s;
         keepalive 256;
+        # Below the server's own 5 s idle timeout, so nginx never reuses a connection the
+        # server is closing: a post sent on one is not retried and would come back 502.
+        keepalive_timeout 4s;
     }
     limit_conn_zone \$binary_remote_addr zone=qv_conn:10m;
     proxy_cache_path $DIR/nginx/cache levels=1:2 keys_zone=qv_pages:10m max_size=64m inactive=60s use_temp_path=off;

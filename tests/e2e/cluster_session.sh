@@ -53,7 +53,8 @@ poster() {
     case "$answer" in
       "Done 200") echo "load$i $(date +%s.%N)" >>"$work/acked" ;;
       *" 429") echo "$(date +%s.%N)" >>"$work/limited" ;;
-      *) echo "$(date +%s.%N) $answer" >>"$work/refused" ;;
+      # One line per answer: an HTML error page must not add lines the time check misreads.
+      *) echo "$(date +%s.%N) $(printf %s "$answer" | tr -s '\n' ' ')" >>"$work/refused" ;;
     esac
     i=$((i + 1))
     sleep 0.02
