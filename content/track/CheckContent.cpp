@@ -4,6 +4,7 @@
 
 #include "content/track/BonusRoadCheck.h"
 #include "content/track/PickupBuilder.h"
+#include "content/track/SceneExits.h"
 #include "content/track/TrackContent.h"
 #include "content/track/TrackFairness.h"
 #include "engine/core/World.h"
@@ -51,6 +52,10 @@ int CheckContent(std::ostream& out) {
     const FairnessReport fair = CheckTrackFairness(track.data, FairnessFromGame());
     if (!fair.ok) {
         out << "content check failed:\nunfair track: " << fair.failure << "\n";
+        return 1;
+    }
+    if (const std::string stuck = SceneWithoutExit(track.data); !stuck.empty()) {
+        out << "content check failed:\n" << stuck << "\n";
         return 1;
     }
     // The slowest street is a run's start speed: a bonus road keeps the speed it was entered at.

@@ -22,6 +22,7 @@
 #include "game/services/HouseAds.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
 #include "game/ui/ButtonItemBuy.h"
 #include "game/ui/MessageSaveMe.h"
 #include "game/ui/PageMainGame.h"
@@ -84,6 +85,21 @@ constexpr std::array<Ref<GameObject> PageMainGame::*, 18> kDialogs{
     &PageMainGame::findOpponentsBox, &PageMainGame::bonusFirstBox, &PageMainGame::resultOnlineBox,
 };
 
+// Where the track stands as a run (or a continue) begins: scene, position, the shown row.
+void TraceRow(PageMainGame& page) {
+    const auto* track = page.GetComponent<TerrainController>();
+    const HeroController* hero = Hero();
+    if (!track) return;
+    std::fprintf(stderr, "bot row scene %d next %d speed %.3f hero y %.2f:", track->indexScenesNow,
+                 track->runCodeTerrain, static_cast<double>(Modules::speedGame),
+                 hero ? hero->transform().position().y : 0.0f);
+    for (const Ref<TerrainInformation>& seg : track->listShowTerrain)
+        if (const TerrainInformation* info = seg.get())
+            std::fprintf(stderr, " %s@%.1f", info->codeTerrain.c_str(),
+                         info->transform().position().z);
+    std::fprintf(stderr, "\n");
+}
+
 }  // namespace
 
 void AutoPlayer::Begin(uint64_t seed) {
@@ -95,8 +111,10 @@ void AutoPlayer::Begin(uint64_t seed) {
 }
 
 float AutoPlayer::NextDelay() {
-    if (Chance(lapseChance)) return Between(lapseMin, lapseMax);
-    return Between(reactionMin, reactionMax);
+    // Someone who has just looked back from a glance away is watching closely for a while.
+    const bool lapse = !lapsed_ && Chance(lapseChance);
+    lapsed_ = lapse;
+    return lapse ? Between(lapseMin, lapseMax) : Between(reactionMin, reactionMax);
 }
 
 void AutoPlayer::Update() {
@@ -117,11 +135,18 @@ void AutoPlayer::Update() {
             touch_.Cancel(*input);
             pending_ = BotMove::none;
         }
+        // A player who has just tapped to play or to continue is watching the street: the
+        // first reaction of a run is never a glance away, nor a lapse left over from the crash.
+        if (screen == Screen::run && screen_ != Screen::run) {
+            delay_ = Between(reactionMin, reactionMax);
+            lapsed_ = false;
+        }
         if (screen == Screen::menu || screen == Screen::results) runPrepared_ = false;
         if (Tracing())
             std::fprintf(stderr, "bot %.2f screen %d dialog %s status %d (%.2f s after launch)\n",
                          now, static_cast<int>(screen), dialog ? dialog->name().c_str() : "-",
                          static_cast<int>(Modules::statusGame), SinceLaunch());
+        if (Tracing() && screen == Screen::run && page) TraceRow(*page);
         screen_ = screen;
         dialog_ = dialog;
         since_ = now;
@@ -226,9 +251,9 @@ void AutoPlayer::PlayRun(PageMainGame& page, float now) {
     if (move == BotMove::none) return;
     if (Tracing()) {
         std::fprintf(stderr,
-                     "bot %.2f decide %d feet %.2f ground %.2f hero (%.2f %.2f) lane %d "
+                     "bot %.2f decide %d in %.2f feet %.2f ground %.2f hero (%.2f %.2f) lane %d "
                      "scores %.2f %.2f %.2f\n",
-                     now, static_cast<int>(move), view_.heroFeet(), view_.ground(),
+                     now, static_cast<int>(move), delay_, view_.heroFeet(), view_.ground(),
                      hero->transform().position().x, hero->transform().position().y, sense.lane,
                      planner_.score[0], planner_.score[1], planner_.score[2]);
         for (int l = -1; l <= 1; ++l) {

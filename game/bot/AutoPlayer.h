@@ -109,6 +109,7 @@ private:
     BotMove pending_ = BotMove::none;
     float actAt_ = 0;
     float delay_ = 0.2f;
+    bool lapsed_ = false;  // the last reaction came after a glance away
     bool runPrepared_ = false;
     bool wantHeadStart_ = false;
     bool wantBoard_ = false;

@@ -25,21 +25,51 @@ int PickupValue(TypeItems t) {
             return 4;
         case TypeItems::roadBonus:
         case TypeItems::boxBonus:
+        case TypeItems::balloon:  // a flight to another part of town
             return 12;
         default:
             return 3;  // power-ups
     }
 }
 
+// The hero is already under or over it: rolling beneath a high bar that is about to pass
+// (a roll does not last for the next one), or in the air above a low one for as long as it lasts.
+constexpr float kRollCovers = 0.5f;
+bool Answered(const Hazard& h, const HeroSense& hero) {
+    if (h.kind == HazardKind::roll) return hero.rolling && h.t0 < kRollCovers;
+    if (h.kind == HazardKind::jump)
+        return hero.feet.inAir && hero.feet.Above(h.top + 0.05f, h.t0, h.t1);
+    return false;
+}
+
+// A sideways swipe stands a rolling hero up: while a high bar of its lane still reaches the
+// hero before it is out of the lane, the roll must be held.
+bool RollHeld(const LaneView& lane, const HeroSense& hero, float delay) {
+    if (!hero.rolling) return false;
+    for (const Hazard& h : lane.hazards)
+        if (h.kind == HazardKind::roll && h.t1 > delay && h.t0 < delay + RunPlanner::kLaneTime)
+            return true;
+    return false;
+}
+
 }  // namespace
 
-float RunPlanner::ClearFor(const LaneView& lane, float arrive) const {
+float RunPlanner::ClearFor(const LaneView& lane, float arrive, const HeroSense* stay) const {
     for (const Hazard& h : lane.hazards) {
         if (h.t1 <= arrive) continue;
+        if (stay && Answered(h, *stay)) continue;
         // A jump or roll that comes right as the hero arrives cannot be answered in time.
-        if (h.kind == HazardKind::block || h.t0 < arrive + 0.3f) return h.t0;
+        if (h.kind == HazardKind::block || h.t0 < arrive + 0.3f)
+            return BalloonBefore(lane, arrive, h.t0) ? kHorizon * 4 : h.t0;
     }
     return kHorizon * 4;
+}
+
+// A balloon lifts the hero off the street: whatever stands in the lane behind it is flown over.
+bool RunPlanner::BalloonBefore(const LaneView& lane, float arrive, float until) const {
+    for (const Pickup& p : lane.pickups)
+        if (p.type == TypeItems::balloon && p.t >= arrive && p.t < until - 0.1f) return true;
+    return false;
 }
 
 bool RunPlanner::CanEnter(const LaneView& lane, float from, float to, float feet) const {
@@ -62,6 +92,10 @@ int RunPlanner::Coins(const LaneView& lane, float from, float to) const {
 BotMove RunPlanner::ChooseLane(const TrackView& view, const HeroSense& hero, float delay,
                                float nextDelay) {
     const int c = hero.lane;
+    if (RollHeld(view.lane(c), hero, delay)) {
+        for (float& s : score) s = kNoLane;
+        return BotMove::none;
+    }
     const float feet = view.heroFeet();
     float best = kNoLane, current = kNoLane;
     int bestLane = c;
@@ -82,7 +116,7 @@ BotMove RunPlanner::ChooseLane(const TrackView& view, const HeroSense& hero, flo
         }
         if (!reachable) continue;
         const float arrive = steps == 0 ? 0 : from - nextDelay;
-        const float clear = ClearFor(view.lane(lane), arrive);
+        const float clear = ClearFor(view.lane(lane), arrive, steps == 0 ? &hero : nullptr);
         float value = std::min(clear, kHorizon) - 0.1f * steps;
         value += 0.02f * Coins(view.lane(lane), arrive + 0.1f, 2.0f);
         if (lane == 0) value += 0.05f;  // the middle keeps both ways out open
@@ -93,7 +127,7 @@ BotMove RunPlanner::ChooseLane(const TrackView& view, const HeroSense& hero, flo
             bestLane = lane;
         }
     }
-    const bool threatened = ClearFor(view.lane(c), 0) < 1.6f;
+    const bool threatened = ClearFor(view.lane(c), 0, &hero) < 1.6f;
     if (bestLane != c && (threatened || best > current + 0.06f))
         return bestLane > c ? BotMove::right : BotMove::left;
     return BotMove::none;

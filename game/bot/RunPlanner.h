@@ -35,7 +35,10 @@ public:
 private:
     BotMove ChooseLane(const TrackView& view, const HeroSense& hero, float delay, float nextDelay);
     BotMove AnswerNext(const TrackView& view, const HeroSense& hero, float delay) const;
-    float ClearFor(const LaneView& lane, float arrive) const;
+    // With `stay` (the hero's own lane), hazards it is already rolling under or flying over
+    // do not count.
+    float ClearFor(const LaneView& lane, float arrive, const HeroSense* stay = nullptr) const;
+    bool BalloonBefore(const LaneView& lane, float arrive, float until) const;
     bool CanEnter(const LaneView& lane, float from, float to, float feet) const;
     int Coins(const LaneView& lane, float from, float to) const;
 };

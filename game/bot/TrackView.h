@@ -52,6 +52,8 @@ public:
     bool Scan(const TerrainController& track, const HeroController& hero);
 
     const LaneView& lane(int index) const { return lanes_[index + 1]; }
+    // A view written by hand (the planner's tests); the next Scan replaces it.
+    LaneView& EditLane(int index) { return lanes_[index + 1]; }
     float speed() const { return speed_; }        // the street, units per second
     float heroFeet() const { return heroFeet_; }  // the surface the hero stands or will land on
     float ground() const { return ground_; }

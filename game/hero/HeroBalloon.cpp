@@ -9,6 +9,7 @@
 #include "game/effects/ChangeHeightFog.h"
 #include "game/hero/CameraController.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/HeroTrace.h"
 #include "game/hero/HighItemsController.h"
 #include "game/hero/TypeItems.h"
 #include "game/state/Modules.h"
@@ -31,6 +32,7 @@ TerrainController* Track() {
 }  // namespace
 
 void HeroController::TakeBalloon(float pointXItems) {
+    TraceHeroEvent(*this, "balloon", nullptr);
     SetLaneFollowItem(pointXItems);
     RemoveEffectItemFly();
     doneBackHero = doneMoveLeftRight = doneJumpHero = true;

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/hero/BarrierInformation.h"
 #include "game/hero/HeroController.h"
+#include "game/hero/HeroTrace.h"
 #include "game/hero/PlaySparksSkis.h"
 #include "game/state/Modules.h"
 
@@ -154,6 +155,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
         case TypeCollider::right:
             if (!doneBackHero) {
                 // Bounced back into something else.
+                TraceHeroEvent(*this, "crash bounced", other);
                 if (Modules::useSkis)
                     RebornSkis();
                 else
@@ -162,6 +164,9 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
                 if (info && info->supportSkis && Modules::useSkis) {
                     JumpSkisWall(side == TypeCollider::left);
                 } else {
+                    TraceHeroEvent(*this,
+                                   side == TypeCollider::left ? "stumble left" : "stumble right",
+                                   other);
                     ColliderObjectSlowSpeed();
                     GetCollWhenBack();
                     HandleBackHero(1);
@@ -169,6 +174,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
             }
             break;
         case TypeCollider::front:
+            TraceHeroEvent(*this, "crash front", other);
             if (Modules::useSkis) {
                 RebornSkis();
             } else if (info) {
@@ -177,6 +183,7 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
             }
             break;
         case TypeCollider::slower:
+            TraceHeroEvent(*this, "stumble slower", other);
             ColliderObjectSlowSpeed();
             break;
         case TypeCollider::top:
@@ -219,6 +226,7 @@ void HeroController::ColliderObjectSlowSpeed() {
         Modules::distanceEnemy = 2;
         statusHero = StatusHero::run;
     } else {
+        TraceHeroEvent(*this, "caught by the chaser", nullptr);
         ColliderWithBarrier(TypeFalling::policeCatch);
     }
     Modules::PlayAudioClipFree(Modules::audioCollider, false);
@@ -265,6 +273,7 @@ void HeroController::RunBackHero() {
     for (const Ref<Collider>& ref : listCollCheck) {
         const Collider* c = ref.get();
         if (!c || !c->isActiveAndEnabled() || !c->bounds().Contains(feet)) continue;
+        TraceHeroEvent(*this, "crash knocked back into", c->gameObject());
         if (Modules::useSkis) {
             RebornSkis();
         } else {

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/hero/BarrierInformation.h"
 #include "game/hero/CameraController.h"
+#include "game/hero/HeroTrace.h"
 #include "game/state/Modules.h"
 
 namespace qv {
@@ -74,6 +75,7 @@ void HeroController::LeaveWorld() {
         Modules::HandleGameOver();
         return;
     }
+    TraceHeroEvent(*this, "crash left the world", nullptr);
     RemoveForceHero(true);
     transform().SetPosition(LanePoint(numberLaneNew, 0));
     oldPointBefore = transform().position();

@@ -148,6 +148,13 @@ void HeroController::RemoveEffectItemFly() {
 
 void HeroController::PlayRunFamily(TypeAniRun family) {
     typeAniRun = family;
+    // The balloon's clips drive its flight (take-off, hold, landing): a power-up that runs out
+    // meanwhile changes the family for the landing, never the clip, or the flight never starts.
+    const TypeAniRun now = mesAniRunNow;
+    if (Modules::statusGame == StatusGame::flyScene &&
+        (now == TypeAniRun::balloonUp || now == TypeAniRun::balloonDriver ||
+         now == TypeAniRun::balloonDown))
+        return;
     if (const AnimationClipRef* clip = RunClipOf(family))
         CallAniNew(*clip, family, true, 1, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }

@@ -80,6 +80,39 @@ TEST_F(Balloon, ABalloonTakenDuringAJetpackRideLandsTheRunInAnotherScene) {
     EXPECT_EQ(hero->myHotAirBalloon.get(), nullptr);
 }
 
+// A board or magnet whose time runs out during the lift used to put the run clip back in
+// place of the balloon's: the flight never started and the run hung in flyScene for good.
+TEST_F(Balloon, APowerUpEndingDuringTheLiftDoesNotStopTheFlight) {
+    struct Case {
+        const char* name;
+        void (*start)(HeroController&);
+        void (*end)(HeroController&);
+        TypeAniRun landsIn;
+    };
+    const Case cases[] = {
+        {"board", [](HeroController&) { Modules::useSkis = true; },
+         [](HeroController& h) { h.RemoveSkisItem(true); }, TypeAniRun::runNormal},
+        {"magnet", [](HeroController& h) { h.RunFunctionItem(TypeItems::magnet, 0, false); },
+         [](HeroController& h) { h.RemoveMagnetItem(true); }, TypeAniRun::runNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Modules::statusGame = StatusGame::play;
+        hero->ReStart();
+        Frames(5);
+        c.start(*hero);
+        Frames(5);
+        Touch(Item(TypeItems::balloon, Position() + Vector3{0, 0, 1}));
+        ASSERT_EQ(Modules::statusGame, StatusGame::flyScene);
+        Frames(2);
+        c.end(*hero);
+        EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::balloonUp);
+        ASSERT_GT(Until([&] { return hero->isFlying; }), 0);
+        ASSERT_GT(Until([] { return Modules::statusGame == StatusGame::play; }, 900), 0);
+        EXPECT_EQ(hero->typeAniRun, c.landsIn);
+    }
+}
+
 TEST_F(Balloon, HeightFogFollowsTheHeroOnlyDuringTheBalloonFlight) {
     GameObject* flyer = world.CreateObject("Flyer");
     Modules::mainCharacter = flyer;
