@@ -116,6 +116,8 @@ void ParticleSystem::EmitCycle(double from, double to, double frameEnd, float fr
 
 void ParticleSystem::Simulate(float dt) {
     if (r_.startPending) Begin();
+    // A stopped system with nothing alive has nothing to move; the pools keep many of them.
+    if (!r_.playing && r_.particles.empty()) return;
     dt *= std::max(0.0f, simulationSpeed);
     if (dt <= 0) return;
     Vector3 g = kGravity * gravityModifier;

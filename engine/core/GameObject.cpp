@@ -36,7 +36,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, uint8_t hoo
     raw->gameObject_ = this;
     raw->hooks_ = hooks;
     components_.push_back(std::move(c));
-    world_->HierarchyChanged();
+    world_->HierarchyChanged(&transform_);
     world_->OnComponentAttached(raw);
     return raw;
 }

@@ -36,6 +36,10 @@ public:
     // Templates are never part of the running scene; they are copied by Instantiate.
     bool isTemplate() const { return isTemplate_; }
     bool isDestroyed() const { return destroyed_; }
+    // A watched tree (a UI canvas) moves World::watchedTreeVersion() on every change under it,
+    // so caches of that tree ignore the churn of the rest of the scene.
+    void WatchTree() { watchesTree_ = true; }
+    bool watchesTree() const { return watchesTree_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -81,6 +85,7 @@ private:
     bool isTemplate_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool watchesTree_ = false;
     int worldIndex_ = -1;
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;

@@ -88,10 +88,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& c = parent_->children_;
         c.erase(std::remove(c.begin(), c.end(), this), c.end());
+        owner_->world().HierarchyChanged(parent_);
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    owner_->world().HierarchyChanged();
+    owner_->world().HierarchyChanged(this);
     MarkChanged();
     if (worldPositionStays) {
         SetPosition(wp);
@@ -136,7 +137,7 @@ void Transform::SetSiblingIndex(int i) {
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
     i = std::clamp(i, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + i, this);
-    owner_->world().HierarchyChanged();
+    owner_->world().HierarchyChanged(this);
 }
 
 void Transform::SetAsLastSibling() {

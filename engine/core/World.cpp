@@ -46,8 +46,17 @@ void World::MakeCurrent() {
 
 // ---------------------------------------------------------------- objects
 
+void World::HierarchyChanged(const Transform* at) {
+    ++hierarchyVersion_;
+    for (const Transform* t = at; t; t = t->parent())
+        if (t->gameObject()->watchesTree_) {
+            ++watchedTreeVersion_;
+            return;
+        }
+}
+
 GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
-    HierarchyChanged();
+    HierarchyChanged(parent);
     auto obj = std::make_unique<GameObject>(this, name);
     GameObject* raw = obj.get();
     raw->isTemplate_ = isTemplate || (parent && parent->gameObject()->isTemplate());
@@ -84,7 +93,7 @@ GameObject* World::CreateTemplate(const std::string& name, Transform* parent) {
 
 GameObject* World::CloneTree(const GameObject* src, Transform* parent,
                              std::unordered_map<const Object*, Object*>& map) {
-    HierarchyChanged();
+    HierarchyChanged(parent);
     auto obj = std::make_unique<GameObject>(this, src->name_);
     GameObject* dst = obj.get();
     dst->worldIndex_ = static_cast<int>(objects_.size());
@@ -187,7 +196,7 @@ GameObject* World::Find(const std::string& name) const {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
-    HierarchyChanged();
+    HierarchyChanged(&c->gameObject()->transform());
     DeactivateComponent(c);
     c->CancelInvoke();
     c->StopAllSequences();
@@ -197,7 +206,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::DestroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
-    HierarchyChanged();
+    HierarchyChanged(&obj->transform_);
     // Children first, so each sees its parent still alive in OnDestroy.
     std::vector<Transform*> kids = obj->transform_.children_;
     for (Transform* k : kids) DestroyNow(k->owner_);

@@ -57,7 +57,10 @@ public:
     // Changes whenever an object is made or destroyed, a transform changes parent or sibling
     // order, or a component is added or destroyed; caches of the object tree key on it.
     uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void HierarchyChanged() { ++hierarchyVersion_; }
+    // Changes only with the trees of watched objects (GameObject::WatchTree).
+    uint64_t watchedTreeVersion() const { return watchedTreeVersion_; }
+    // `at` is where the tree changed: the new or lost child's parent, the object itself.
+    void HierarchyChanged(const Transform* at);
     // Transforms whose pose or parent changed since the last take, each once;
     // an entry is null when its object was destroyed meanwhile. The physics
     // takes them every step; nothing else relies on the list.
@@ -156,6 +159,7 @@ private:
     size_t sequenceCount_ = 0;
     int batchDepth_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    uint64_t watchedTreeVersion_ = 0;
     std::vector<Transform*> moved_;
     std::string activeScene_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;

@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
+#include "engine/ui/UISystem.h"
+
 namespace qv {
+
+void Canvas::OnEnable() {
+    // A root canvas made after the UI's last look at the tree must still be laid out.
+    if (gameObject()->transform().parent()) return;
+    if (auto* ui = gameObject()->world().GetSystem<UISystem>()) ui->RegisterCanvas(this);
+}
 
 bool Canvas::Landscape(int w, int h) const {
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return false;

@@ -24,6 +24,7 @@ public:
     // Screen pixels per canvas unit for a screen of the given size.
     float ComputeScale(int screenWidth, int screenHeight) const;
     void SetScale(float s) { scale_ = s; }
+    void OnEnable() override;
     // The canvas rectangle in canvas units, centred on the screen, for that scale.
     Rect LayoutRect(int screenWidth, int screenHeight, float scale) const;
     // True when the screen is wider than the reference shape.

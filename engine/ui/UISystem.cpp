@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@ UISystem* UISystem::Current() {
 void UISystem::RegisterCanvas(Canvas* c) {
     for (auto& entry : canvases_)
         if (entry.canvas.get() == c) return;
+    c->gameObject()->WatchTree();
     canvases_.push_back({c});
     rebuild_ = true;
 }
@@ -54,8 +56,27 @@ void UISystem::Rebuild(World& w) {
             AddNodes(*child);
         entry.end = static_cast<int>(nodes_.size());
     }
-    builtVersion_ = w.hierarchyVersion();
+    builtVersion_ = w.watchedTreeVersion();
     rebuild_ = false;
+}
+
+// What a component class is to the walk, worked out by casts once per class: a rebuild meets
+// thousands of components, and a failed cast per role per component was most of its cost.
+uint8_t UISystem::RolesOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+    Component* p = const_cast<Component*>(&c);
+    uint8_t r = 0;
+    if (dynamic_cast<RectTransform*>(p)) r |= kRect;
+    if (dynamic_cast<ContentSizeFitter*>(p)) r |= kFitter;
+    if (dynamic_cast<LayoutGroup*>(p)) r |= kLayout;
+    if (dynamic_cast<Graphic*>(p)) r |= kGraphic;
+    if (dynamic_cast<RectMask2D*>(p)) r |= kMask;
+    if (dynamic_cast<CanvasGroup*>(p)) r |= kGroup;
+    if (dynamic_cast<Selectable*>(p)) r |= kSelectable;
+    if (dynamic_cast<MeshModifier*>(p)) r |= kModifier;
+    roles_.emplace(type, r);
+    return r;
 }
 
 void UISystem::AddNodes(Transform& t) {
@@ -63,20 +84,36 @@ void UISystem::AddNodes(Transform& t) {
     const int index = static_cast<int>(nodes_.size());
     Node n{};
     n.object = go;
-    n.rect = go->GetComponent<RectTransform>();
-    if (n.rect) {
-        n.fitter = go->GetComponent<ContentSizeFitter>();
-        n.layout = go->GetComponent<LayoutGroup>();
-        n.graphic = go->GetComponent<Graphic>();
-        n.mask = go->GetComponent<RectMask2D>() != nullptr;
+    // As GetComponent would: the first live component in each role.
+    const int firstMod = static_cast<int>(mods_.size());
+    live_.clear();
+    go->GetComponents(live_);
+    for (Component* c : live_) {
+        const uint8_t r = RolesOf(*c);
+        if (!r) continue;
+        if ((r & kRect) && !n.rect) n.rect = dynamic_cast<RectTransform*>(c);
+        if ((r & kFitter) && !n.fitter) n.fitter = dynamic_cast<ContentSizeFitter*>(c);
+        if ((r & kLayout) && !n.layout) n.layout = dynamic_cast<LayoutGroup*>(c);
+        if ((r & kGraphic) && !n.graphic) n.graphic = dynamic_cast<Graphic*>(c);
+        if (r & kMask) n.mask = true;
+        if ((r & kGroup) && !n.group) n.group = dynamic_cast<CanvasGroup*>(c);
+        if ((r & kSelectable) && !n.selectable) n.selectable = dynamic_cast<Selectable*>(c);
+        if (r & kModifier) mods_.push_back(dynamic_cast<MeshModifier*>(c));
     }
-    n.group = go->GetComponent<CanvasGroup>();
+    // Layout, drawing and clipping need a rectangle; tint and mesh effects need a graphic.
+    if (!n.rect) {
+        n.fitter = nullptr;
+        n.layout = nullptr;
+        n.graphic = nullptr;
+        n.mask = false;
+    }
     if (n.graphic) {
         n.text = dynamic_cast<Text*>(n.graphic);
-        n.selectable = go->GetComponent<Selectable>();
-        n.modsBegin = static_cast<int>(mods_.size());
-        go->GetComponents(mods_);
+        n.modsBegin = firstMod;
         n.modsEnd = static_cast<int>(mods_.size());
+    } else {
+        n.selectable = nullptr;
+        mods_.resize(firstMod);
     }
     nodes_.push_back(n);
     for (Transform* c : t.children()) AddNodes(*c);
@@ -84,7 +121,8 @@ void UISystem::AddNodes(Transform& t) {
 }
 
 void UISystem::LayoutAll(World& w, bool draw) {
-    if (rebuild_ || builtVersion_ != w.hierarchyVersion()) Rebuild(w);
+    // Only changes under a canvas count: the track and its pickups come and go every second.
+    if (rebuild_ || builtVersion_ != w.watchedTreeVersion()) Rebuild(w);
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const CanvasNodes& a, const CanvasNodes& b) {
                          return a.canvas->sortingOrder < b.canvas->sortingOrder;

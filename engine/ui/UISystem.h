@@ -2,6 +2,8 @@
 // Lays out every canvas, sends the pointer to the topmost element under it,
 // feeds typed text to the focused input field, and builds the draw list.
 #include <functional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -75,6 +77,17 @@ private:
     };
     void LayoutAll(World& w, bool draw);
     void Rebuild(World& w);
+    enum Role : uint8_t {
+        kRect = 1,
+        kFitter = 2,
+        kLayout = 4,
+        kGraphic = 8,
+        kMask = 16,
+        kGroup = 32,
+        kSelectable = 64,
+        kModifier = 128,
+    };
+    uint8_t RolesOf(const Component& c);
     void AddNodes(Transform& t);
     void Walk(int index, const Matrix4x4& parentMatrix, const Rect* parentRect, float alpha,
               bool blocks, bool clip, Rect clipRect, bool draw);
@@ -84,6 +97,8 @@ private:
     std::vector<CanvasNodes> canvases_;
     std::vector<Node> nodes_;
     std::vector<MeshModifier*> mods_;
+    std::unordered_map<const std::type_info*, uint8_t> roles_;
+    std::vector<Component*> live_;
     uint64_t builtVersion_ = ~uint64_t{0};
     bool rebuild_ = true;
     std::vector<Hit> hits_;

@@ -112,12 +112,14 @@ void ItemInformation::UpdateShowItems() {
 
 void ItemInformation::PopIn(float z) {
     if (!startNow || !checkShowItems) return;
-    if (GetComponent<MoveToMagnet>()) return;
     const bool flying = Modules::useJumper || Modules::useRocket || Modules::useCable;
     if (heightItem ? !flying : (Modules::useRocket || Modules::useCable)) return;
+    if (!(z <= Modules::rangeShowCoin)) return;
     const GameObject* hero = Modules::mainCharacter;
     const float heroZ = hero ? hero->transform().position().z : 0.0f;
-    if (!(heroZ < z && z <= Modules::rangeShowCoin)) return;
+    if (!(heroZ < z)) return;
+    // Last: every waiting coin asks this every step, and the component search is the dear part.
+    if (GetComponent<MoveToMagnet>()) return;
     if (Modules::reducedEffect <= 1 && Modules::statusGame == StatusGame::play)
         HighItemsController::PlayEffectCoinOn(gameObject());
     SetChildrenActive(gameObject(), true);

@@ -280,3 +280,30 @@ TEST_F(UITest, ChangesToTheTreeReachTheLayoutAndTheTaps) {
     Tap({150, 0});
     EXPECT_EQ(clicks, 3);
 }
+
+// The walk's lists follow only the canvases' trees; a canvas made later, and a button moved in
+// from the rest of the scene, must still be found.
+TEST_F(UITest, LateCanvasAndButtonMovedInFromTheSceneAreFound) {
+    int early = 0, late = 0;
+    GameObject* scene = world.CreateObject("Track");
+    Button* moved = MakeButton("Moved", {-150, 0}, {100, 100}, early);
+    moved->transform().SetParent(&scene->transform(), false);
+    Frame();
+    Tap({-150, 0});
+    EXPECT_EQ(early, 0);
+
+    moved->transform().SetParent(&canvas->transform(), false);
+    Frame();
+    Tap({-150, 0});
+    EXPECT_EQ(early, 1);
+
+    GameObject* top = CreateCanvas(world, "Top", 5);
+    Frame();
+    RectTransform* rt = CreateUIRect(world, "Late", &top->transform(), {150, 0}, {100, 100});
+    rt->gameObject()->AddComponent<UIImage>();
+    rt->gameObject()->AddComponent<Button>()->onClick.AddListener([&late] { ++late; });
+    world.CreateObject("Coin", &scene->transform());
+    Frame();
+    Tap({150, 0});
+    EXPECT_EQ(late, 1);
+}
