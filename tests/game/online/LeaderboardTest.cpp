@@ -69,6 +69,27 @@ TEST_F(LeaderboardTest, ABoardKeepsTheOrderAndRanksAndStripesItsRows) {
     EXPECT_FALSE(page->panelLoadingC->activeSelf());
 }
 
+TEST_F(LeaderboardTest, TheDefaultFaceCoversARowUntilItsPictureArrives) {
+    ASSERT_TRUE(page->ShowBoard(Board::World, "Ann;Null;300\nBo;Null;200\n"));
+    std::vector<Transform*> rows = page->panelTopWorld->transform().Find("Content")->children();
+    ASSERT_EQ(rows.size(), 2u);
+    auto avatar = [&](int i) {
+        return rows[i]->Find("Avatar")->gameObject()->GetComponent<UIImage>();
+    };
+    auto waiting = [&](int i) { return rows[i]->Find("Avatar/AvatarWait")->gameObject(); };
+    // The world tab on screen.
+    for (Transform* t = rows[0]; t; t = t->parent()) t->gameObject()->SetActive(true);
+    Frames(2);
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(avatar(i)->sprite);
+        EXPECT_TRUE(waiting(i)->activeSelf()) << i;
+    }
+    avatar(1)->sprite = Sprite::Create(Texture::FromImage(Image(4, 4), false));
+    Frames(2);
+    EXPECT_TRUE(waiting(0)->activeSelf());
+    EXPECT_FALSE(waiting(1)->activeSelf());
+}
+
 TEST_F(LeaderboardTest, AFailedListShowsLoadingButARaceBoardStays) {
     ASSERT_TRUE(page->ShowBoard(Board::Race, "Ann;Null;7"));
     GameObject* race = page->panelTopMultiplayer;
