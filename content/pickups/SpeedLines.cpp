@@ -75,6 +75,7 @@ ParticleSystem* BuildSpeedLines(World& world, Transform* camera) {
     system->playOnAwake = false;
     system->rateOverTime = 0;
     system->maxParticles = 0;
+    system->useAutoRandomSeed = false;  // it draws nothing, so it takes no number from the run
     system->Stop(true);
     Side(world, "AimLeft", &root->transform(), streak);
     // The right stream is the left one seen in a mirror down the middle of the
