@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleRenderer.h"
+#include "game/effects/RotateParticleSpeed.h"
 
 namespace qv {
 
@@ -15,6 +16,11 @@ namespace {
 // Ahead of the camera, the streaks fly back past it in about half a second.
 constexpr float kAhead = 26;
 constexpr float kSpeed = 60;
+constexpr Vector3 kLeftSide{-5.5f, 1, kAhead};
+// The yaw RotateParticleSpeed gives a portrait screen; the streams are turned
+// against it so that there they run straight back, and on a wider screen
+// splay outwards to the wider edges.
+constexpr float kPortraitYaw = -135;
 
 std::shared_ptr<Material> StreakMaterial() {
     constexpr int kSize = 64;
@@ -29,11 +35,9 @@ std::shared_ptr<Material> StreakMaterial() {
     return m;
 }
 
-ParticleSystem* Side(World& world, const char* name, Transform* parent, float x,
-                     const std::shared_ptr<Material>& streak) {
-    GameObject* go = world.CreateObject(name, parent);
-    go->transform().SetLocalPosition({x, 1, kAhead});
-    go->transform().SetLocalEulerAngles({0, 180, 0});  // emits back towards the camera
+void Streaks(World& world, Transform* aim, const std::shared_ptr<Material>& streak) {
+    GameObject* go = world.CreateObject("Lines", aim);
+    go->transform().SetLocalEulerAngles({0, 180 - kPortraitYaw, 0});
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->looping = true;
     ps->playOnAwake = false;
@@ -50,19 +54,36 @@ ParticleSystem* Side(World& world, const char* name, Transform* parent, float x,
     ps->colorOverLifetimeEnd = {1, 1, 1, 1};
     ps->Stop(true);
     go->AddComponent<ParticleRenderer>()->material = streak;
-    return ps;
+}
+
+// One stream: its aim holds the world yaw, the lines under it are turned back.
+void Side(World& world, const char* name, Transform* parent,
+          const std::shared_ptr<Material>& streak) {
+    GameObject* aim = world.CreateObject(name, parent);
+    aim->transform().SetLocalPosition(kLeftSide);
+    aim->AddComponent<RotateParticleSpeed>();
+    Streaks(world, &aim->transform(), streak);
 }
 
 }  // namespace
 
 ParticleSystem* BuildSpeedLines(World& world, Transform* camera) {
     const auto streak = StreakMaterial();
-    ParticleSystem* left = Side(world, "ParSpeedFly", camera, -5.5f, streak);
-    // Under the turned left side: its own frame is already the right way round.
-    Transform& right = Side(world, "Right", &left->transform(), 0, streak)->transform();
-    right.SetLocalPosition({-11, 0, 0});
-    right.SetLocalRotation(Quaternion::identity());
-    return left;
+    // The root only plays and stops the streams under it.
+    GameObject* root = world.CreateObject("ParSpeedFly", camera);
+    auto* system = root->AddComponent<ParticleSystem>();
+    system->playOnAwake = false;
+    system->rateOverTime = 0;
+    system->maxParticles = 0;
+    system->useAutoRandomSeed = false;  // it draws nothing, so it takes no number from the run
+    system->Stop(true);
+    Side(world, "AimLeft", &root->transform(), streak);
+    // The right stream is the left one seen in a mirror down the middle of the
+    // view, so the same world yaw splays it the other way.
+    GameObject* mirror = world.CreateObject("Mirror", &root->transform());
+    mirror->transform().SetLocalScale({-1, 1, 1});
+    Side(world, "AimRight", &mirror->transform(), streak);
+    return system;
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 #pragma once
 // The speed lines of flights: white streaks rushing past both sides of the
-// view, on the main camera. The root system is Modules::parSpeedFly; its
-// child plays the other side.
+// view, on the main camera. The root system is Modules::parSpeedFly and plays
+// the two streams under it; each stream's aim is held at the screen's yaw by
+// RotateParticleSpeed.
 namespace qv {
 
 class ParticleSystem;

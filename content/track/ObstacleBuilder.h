@@ -16,6 +16,7 @@ struct TrackBuild {
     World& world;
     TrackArt& art;
     const LookEntry& look;
+    Transform* props = nullptr;  // where shared prop templates live
 };
 
 // Default length along Z of each kind.

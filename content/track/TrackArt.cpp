@@ -23,6 +23,13 @@ std::shared_ptr<Mesh> TrackArt::Shared(const std::string& key,
     return mesh;
 }
 
+GameObject* TrackArt::Prop(const std::string& key, const std::function<GameObject*()>& build) {
+    if (GameObject* built = props_[key].get()) return built;
+    GameObject* made = build();
+    props_[key] = made;
+    return made;
+}
+
 void TrackArt::Attach(GameObject* obj, std::shared_ptr<Mesh> mesh) const {
     if (!obj || !mesh) return;
     auto* r = obj->AddComponent<MeshRenderer>();

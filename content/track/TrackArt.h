@@ -9,6 +9,7 @@
 
 #include "content/track/MeshBuilder.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 
 namespace qv {
@@ -29,9 +30,12 @@ public:
     // Gives obj a renderer for mesh with the lit (and, when used, glowing) material.
     void Attach(GameObject* obj, std::shared_ptr<Mesh> mesh) const;
     size_t meshCount() const { return meshes_.size(); }
+    // The prop template built once under key; segments place copies of it.
+    GameObject* Prop(const std::string& key, const std::function<GameObject*()>& build);
 
 private:
     std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+    std::map<std::string, Ref<GameObject>> props_;
 };
 
 }  // namespace qv

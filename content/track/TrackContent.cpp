@@ -97,7 +97,7 @@ bool LoadTrackContent(World& world, TrackContent& out, std::string& error, const
     out.pool = world.CreateObject("PoolTerrains");
     auto* pool = out.pool->AddComponent<CreatePoolTerrains>();
     for (const SegmentEntry& seg : out.data.segments) {
-        TrackBuild b{world, *out.art, *out.data.FindLook(seg.look)};
+        TrackBuild b{world, *out.art, *out.data.FindLook(seg.look), &out.templates->transform()};
         pool->listTypeTerrain.emplace_back(
             BuildSegmentTemplate(b, &out.templates->transform(), seg));
     }

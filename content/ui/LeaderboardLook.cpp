@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Math.h"
 #include "content/ui/LeaderboardArt.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
 #include "game/state/Modules.h"
@@ -26,8 +26,16 @@ void LeaderboardRowLook::LateUpdate() {
                          score->text == std::to_string(Mathf::RoundToInt(Modules::totalScore));
         mine->gameObject()->SetActive(own);
     }
-    // The cutout takes the row's colour, so square pictures read as round.
-    if (cutout && background) cutout->color = background->color;
+    // The cutout takes the row's colour, so square pictures read as round; on
+    // the player's own row that is the background seen through its highlight.
+    if (cutout && background) {
+        Color shown = background->color;
+        if (mine && mine->gameObject()->activeSelf()) {
+            const Color tint = mine->color;
+            shown = Color::Lerp(shown, {tint.r, tint.g, tint.b, shown.a}, tint.a);
+        }
+        cutout->color = shown;
+    }
 }
 
 void LeaderboardTabsLook::LateUpdate() {

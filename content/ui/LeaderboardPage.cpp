@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/Widgets.h"
+#include "game/effects/AutoDisableMe.h"
 #include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
 #include "game/state/TextLoading.h"
@@ -57,7 +58,11 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     look->medal = AddImage(w, "Medal", r, {-182, 0}, {40, 40}, board::Disc());
     Text* index = AddText(w, "Index", r, {-182, 0}, {44, 40}, "1", Style(20, c.rowText));
     look->index = index;
-    UIImage* avatar = AddImage(w, "Avatar", r, {-134, 0}, {42, 42}, avatarNull);
+    // The picture comes later, if at all: until it does the default face
+    // covers the empty image and steps aside by itself when the picture lands.
+    UIImage* avatar = AddImage(w, "Avatar", r, {-134, 0}, {42, 42}, nullptr);
+    UIImage* waiting = AddImage(w, "AvatarWait", T(avatar), {0, 0}, {42, 42}, avatarNull);
+    waiting->gameObject()->AddComponent<AutoDisableMe>()->imageCheck = avatar;
     look->cutout = AddImage(w, "Cutout", T(avatar), {0, 0}, {44, 44}, board::AvatarCutout());
     AddImage(w, "Frame", T(avatar), {0, 0}, {46, 46}, board::Ring(), {0.55f, 0.62f, 0.95f, 1});
     Text* name = AddText(w, "Name", r, {-8, 0}, {200, 40}, "",
@@ -142,7 +147,6 @@ GameObject* BuildBoardTemplate(World& w, const std::string& name,
     BuildRow(w, T(content), avatarNull);
     return root;
 }
-
 
 PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     World& w = ctx.world;

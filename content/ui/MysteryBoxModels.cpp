@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "game/effects/DestroyParticle.h"
 #include "game/hero/SkisController.h"
 #include "game/state/Modules.h"
 #include "game/ui/ChangeMeshHoverboard.h"
@@ -21,10 +22,6 @@ namespace qv {
 void MysteryBoxSpin::Update() {
     transform().SetLocalRotation(transform().localRotation() *
                                  Quaternion::Euler({0, degreesPerSecond * Time::deltaTime(), 0}));
-}
-
-void MysteryBoxBurst::Awake() {
-    Destroy(gameObject(), lifetime);
 }
 
 namespace boxmodels {
@@ -271,10 +268,9 @@ GameObject* BuildAura(World& w) {
 }
 
 GameObject* BuildBurst(World& w) {
+    // The sparks are the root system, so the burst goes with them.
     GameObject* root = w.CreateTemplate("EffectExplosion");
-    root->AddComponent<MysteryBoxBurst>()->lifetime = 2;
-    auto add = [&](const char* name, Color a, Color b, int count, Vector2 speed, Vector2 size) {
-        GameObject* go = w.CreateObject(name, &root->transform());
+    auto add = [&](GameObject* go, Color a, Color b, int count, Vector2 speed, Vector2 size) {
         go->transform().SetLocalPosition({0, 0.2f, -0.4f});
         auto* ps = go->AddComponent<ParticleSystem>();
         ps->looping = false;
@@ -294,8 +290,13 @@ GameObject* BuildBurst(World& w) {
         ps->sizeOverLifetimeEnd = 0.1f;
         go->AddComponent<ParticleRenderer>();
     };
-    add("Sparks", {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 1}, 70, {3, 8}, {0.08f, 0.2f});
-    add("Stars", {1, 1, 1, 1}, {0.7f, 0.85f, 1, 1}, 30, {1.5f, 4}, {0.15f, 0.35f});
+    add(root, {1, 0.85f, 0.3f, 1}, {1, 0.6f, 0.1f, 1}, 70, {3, 8}, {0.08f, 0.2f});
+    GameObject* stars = w.CreateObject("Stars", &root->transform());
+    add(stars, {1, 1, 1, 1}, {0.7f, 0.85f, 1, 1}, 30, {1.5f, 4}, {0.15f, 0.35f});
+    stars->transform().SetLocalPosition(Vector3::zero());
+    // The page plays the opening sound with the tap; the burst only clears itself
+    // once its longest-lived star has gone.
+    root->AddComponent<DestroyParticle>()->timeMore = 1.5f;
     return root;
 }
 

@@ -25,18 +25,6 @@ public:
     void Update() override;
 };
 
-// Removes a one-shot effect once it has played.
-class MysteryBoxBurst : public Component {
-    QV_COMPONENT(MysteryBoxBurst)
-public:
-    float lifetime = 2;
-    template <class V>
-    void Reflect(V& v) {
-        v("lifetime", lifetime);
-    }
-    void Awake() override;
-};
-
 namespace boxmodels {
 
 GameObject* BuildChest(World& w);

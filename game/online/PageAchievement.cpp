@@ -14,6 +14,7 @@
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
+#include "game/online/RankedRows.h"
 #include "game/online/ScoreClient.h"
 #include "game/online/ServiceLinks.h"
 #include "game/state/Modules.h"
@@ -43,11 +44,6 @@ void CountUp(Text* label, float value) {
 
 void Show(Text* label, long value) {
     if (label) label->text = std::to_string(value);
-}
-
-Text* ChildText(Transform* row, const char* name) {
-    Transform* t = row ? row->Find(name) : nullptr;
-    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
 }
 
 // The same character the player runs with, or none.
@@ -256,45 +252,22 @@ bool PageAchievement::ShowBoard(Board board, const std::string& answer) {
     GameObject* instance = Instantiate(s.listTemplate, Vector3::zero(), Quaternion::identity());
     if (!instance) return false;
     *s.instance = instance;
-    Transform* content = instance->transform().Find("Content");
-    Transform* item = content ? content->Find("Item") : nullptr;
-    const bool shown = page::IsShown(Modules::containAchievement);
-    if (item) {
-        // With a blank first line the model row would show its placeholder.
-        item->gameObject()->SetActive(rows.front().rank == 1);
-        for (const protocol::RankedRow& row : rows) {
-            const int i = row.rank - 1;
-            GameObject* rowObj =
-                i == 0 ? item->gameObject() : Instantiate(item->gameObject(), content);
-            if (!rowObj) continue;
-            rowObj->SetActive(true);
-            Transform* rt = &rowObj->transform();
-            if (i % 2 == 1)
-                if (auto* background = rowObj->GetComponent<UIImage>())
-                    background->color = Modules::colorListLine;
-            if (Text* name = ChildText(rt, "Name")) name->text = ScoreClient::Field(row, 0);
-            const int slot = static_cast<int>(s.avatars->size());
-            s.avatars->emplace_back();
-            Transform* avatar = rt->Find("Avatar");
-            UIImage* avatarImage = avatar ? avatar->gameObject()->GetComponent<UIImage>() : nullptr;
-            if (shown && avatarImage) {
-                const std::string& url = ScoreClient::Field(row, 1);
-                switch (board) {
-                    case Board::Country:
-                        StartSequence(LoadImageCountry(url, slot, avatarImage));
-                        break;
-                    case Board::World:
-                        StartSequence(LoadImageWorld(url, slot, avatarImage));
-                        break;
-                    case Board::Race:
-                        StartSequence(LoadImageMultiplayer(url, slot, avatarImage));
-                        break;
-                }
+    AvatarLoad load;
+    if (page::IsShown(Modules::containAchievement))
+        load = [this, board](const std::string& url, int slot, UIImage* image) {
+            switch (board) {
+                case Board::Country:
+                    StartSequence(LoadImageCountry(url, slot, image));
+                    break;
+                case Board::World:
+                    StartSequence(LoadImageWorld(url, slot, image));
+                    break;
+                case Board::Race:
+                    StartSequence(LoadImageMultiplayer(url, slot, image));
+                    break;
             }
-            if (Text* score = ChildText(rt, "Score")) score->text = ScoreClient::Field(row, 2);
-            if (Text* index = ChildText(rt, "Index")) index->text = std::to_string(row.rank);
-        }
-    }
+        };
+    FillRankedRows(instance, rows, *s.avatars, load);
     instance->transform().SetLocalPosition(s.position);
     if (s.container) instance->transform().SetParent(&s.container->transform(), false);
     page::SetShown(s.loading, false);

@@ -9,6 +9,7 @@
 #include "game/localization/AllLanguages.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
+#include "game/online/RankedRows.h"
 #include "game/online/ScoreClient.h"
 #include "game/race/MessageRoom.h"
 #include "game/race/NetworkMagnager.h"
@@ -313,32 +314,12 @@ bool MessageNetwork::ShowRanking(const std::string& answer) {
     if (!board) return false;
     board->SetActive(true);
     panelTopMultiPlayer = board;
-    Transform* content = board->transform().Find("Content");
-    Transform* item = content ? content->Find("Item") : nullptr;
-    const bool shown = page::IsShown(gameObject());
-    if (item) {
-        item->gameObject()->SetActive(rows.front().rank == 1);
-        for (const protocol::RankedRow& row : rows) {
-            const int i = row.rank - 1;
-            GameObject* rowObj =
-                i == 0 ? item->gameObject() : Instantiate(item->gameObject(), content);
-            if (!rowObj) continue;
-            rowObj->SetActive(true);
-            Transform* rt = &rowObj->transform();
-            if (i % 2 == 1)
-                if (auto* background = rowObj->GetComponent<UIImage>())
-                    background->color = Modules::colorListLine;
-            if (Text* name = ChildText(rt, "Name")) name->text = ScoreClient::Field(row, 0);
-            if (Text* score = ChildText(rt, "Score")) score->text = ScoreClient::Field(row, 2);
-            if (Text* index = ChildText(rt, "Index")) index->text = std::to_string(row.rank);
-            const int slot = static_cast<int>(listAvatarMultiPlayer.size());
-            listAvatarMultiPlayer.emplace_back();
-            Transform* avatar = rt->Find("Avatar");
-            auto* image = avatar ? avatar->gameObject()->GetComponent<UIImage>() : nullptr;
-            if (shown && image)
-                StartSequence(LoadImageMultiplayer(ScoreClient::Field(row, 1), slot, image));
-        }
-    }
+    AvatarLoad load;
+    if (page::IsShown(gameObject()))
+        load = [this](const std::string& url, int slot, UIImage* image) {
+            StartSequence(LoadImageMultiplayer(url, slot, image));
+        };
+    FillRankedRows(board, rows, listAvatarMultiPlayer, load);
     GameObject* parent = contentFullB.get();
     if (parent) board->transform().SetParent(&parent->transform(), false);
     board->transform().SetLocalPosition(pointListMultiPlayer);

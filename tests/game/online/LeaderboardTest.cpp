@@ -1,6 +1,7 @@
 // The leaderboard page on its real content: boards from list answers, the
 // result shown after a run or from a menu, the lists from a real server, and
 // the score-to-beat lists of a run.
+#include "content/ui/LeaderboardLook.h"
 #include "content/ui/LeaderboardPage.h"
 #include "engine/ui/Widgets.h"
 #include "game/online/LoadListEnemy.h"
@@ -67,6 +68,46 @@ TEST_F(LeaderboardTest, ABoardKeepsTheOrderAndRanksAndStripesItsRows) {
                                              {"Dee", "100", "4", stripe}}));
     EXPECT_EQ(page->listAvatarCountry.size(), 3u);
     EXPECT_FALSE(page->panelLoadingC->activeSelf());
+}
+
+TEST_F(LeaderboardTest, TheDefaultFaceCoversARowUntilItsPictureArrives) {
+    ASSERT_TRUE(page->ShowBoard(Board::World, "Ann;Null;300\nBo;Null;200\n"));
+    std::vector<Transform*> rows = page->panelTopWorld->transform().Find("Content")->children();
+    ASSERT_EQ(rows.size(), 2u);
+    auto avatar = [&](int i) {
+        return rows[i]->Find("Avatar")->gameObject()->GetComponent<UIImage>();
+    };
+    auto waiting = [&](int i) { return rows[i]->Find("Avatar/AvatarWait")->gameObject(); };
+    // The world tab on screen.
+    for (Transform* t = rows[0]; t; t = t->parent()) t->gameObject()->SetActive(true);
+    Frames(2);
+    for (int i : {0, 1}) {
+        EXPECT_FALSE(avatar(i)->sprite);
+        EXPECT_TRUE(waiting(i)->activeSelf()) << i;
+    }
+    avatar(1)->sprite = Sprite::Create(Texture::FromImage(Image(4, 4), false));
+    Frames(2);
+    EXPECT_TRUE(waiting(0)->activeSelf());
+    EXPECT_FALSE(waiting(1)->activeSelf());
+}
+
+TEST_F(LeaderboardTest, TheOwnRowsPictureCornersTakeTheHighlightedColour) {
+    Modules::fbName = "Bo";
+    Modules::totalScore = 200;
+    ASSERT_TRUE(page->ShowBoard(Board::World, "Ann;Null;300\nBo;Null;200\n"));
+    std::vector<Transform*> rows = page->panelTopWorld->transform().Find("Content")->children();
+    for (Transform* t = rows[0]; t; t = t->parent()) t->gameObject()->SetActive(true);
+    Frames(1);
+    auto* own = rows[1]->gameObject()->GetComponent<LeaderboardRowLook>();
+    auto* other = rows[0]->gameObject()->GetComponent<LeaderboardRowLook>();
+    ASSERT_TRUE(own && other);
+    EXPECT_TRUE(own->mine->gameObject()->activeSelf());
+    EXPECT_EQ(other->cutout->color, other->background->color);
+    const Color tint = own->mine->color;
+    const Color seen = own->cutout->color;
+    EXPECT_NE(seen, own->background->color);
+    EXPECT_NEAR(seen.r, Mathf::Lerp(own->background->color.r, tint.r, tint.a), 1e-4f);
+    EXPECT_NEAR(seen.b, Mathf::Lerp(own->background->color.b, tint.b, tint.a), 1e-4f);
 }
 
 TEST_F(LeaderboardTest, AFailedListShowsLoadingButARaceBoardStays) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "content/track/CheckContent.h"
@@ -15,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/effects/ChangeLightFence.h"
 #include "game/hero/BarrierController.h"
 #include "game/hero/BarrierInformation.h"
 #include "game/hero/ItemInformation.h"
@@ -121,6 +123,28 @@ TEST_F(ShippedTrack, ObstaclesAreWiredTheWayClearsAndContactsExpectThem) {
     }
     EXPECT_GT(trains, 5);
     EXPECT_GT(tunnels, 3);
+}
+
+TEST_F(ShippedTrack, EveryCitySegmentCopyStandsItsOwnTrafficLight) {
+    // The templates only mark the spot; each pooled copy puts up its own light.
+    for (const auto& ref : content.pool->GetComponent<CreatePoolTerrains>()->listTypeTerrain)
+        if (Transform* spot = ref->transform().Find("TwoSide/TrafficLightSpot"))
+            EXPECT_TRUE(spot->children().empty()) << ref->name();
+    BuildPool();
+    std::set<const ChangeLightFence*> lamps;
+    int spots = 0;
+    for (Transform* copy : content.pool->transform().children()) {
+        Transform* spot = copy->Find("TwoSide/TrafficLightSpot");
+        if (!spot) continue;
+        ++spots;
+        ASSERT_EQ(spot->children().size(), 1u) << copy->gameObject()->name();
+        std::vector<ChangeLightFence*> found;
+        spot->gameObject()->GetComponentsInChildren(found, true);
+        ASSERT_EQ(found.size(), 1u);
+        lamps.insert(found[0]);
+    }
+    EXPECT_GT(spots, 3);
+    EXPECT_EQ(lamps.size(), static_cast<size_t>(spots));
 }
 
 TEST_F(ShippedTrack, SpreadResetOfAPlacedSegmentStaysWithinItsBudget) {
