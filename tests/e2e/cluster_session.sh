@@ -53,7 +53,9 @@ poster() {
     case "$answer" in
       "Done 200") echo "load$i $(date +%s.%N)" >>"$work/acked" ;;
       *" 429") echo "$(date +%s.%N)" >>"$work/limited" ;;
-      *) echo "$(date +%s.%N) $answer" >>"$work/refused" ;;
+      # One line per answer: nginx's HTML error pages span several, which the time check
+      # below would read as refusals of their own.
+      *) echo "$(date +%s.%N) $(echo "$answer" | tr '\n' ' ')" >>"$work/refused" ;;
     esac
     i=$((i + 1))
     sleep 0.02
