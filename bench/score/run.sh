@@ -49,9 +49,10 @@ fi
 
 THREADS=$((CONNS * 2))
 [ "$THREADS" -lt 64 ] && THREADS=64
-# Every load client comes from 127.0.0.1, so the per-address post limits are off here.
+# Every load client comes from 127.0.0.1, so the per-address post limits are off here; the
+# room server stays off, so only the score server is measured.
 "$SERVER" --listen "127.0.0.1:$PORT" --data-dir "$DIR" --threads "$THREADS" \
-  --address-limits 0,0 > "$DIR/server.log" 2>&1 &
+  --address-limits 0,0 --rooms none > "$DIR/server.log" 2>&1 &
 PID=$!
 NGINX_PID=""
 ATTACK_PIDS=()
@@ -91,7 +92,9 @@ run() {  # name lua [connections] [seconds] [base]
 rss() { awk '/VmRSS/ {print $2, $3}' "/proc/$PID/status"; }
 
 # nginx serves the world list's bytes as a plain file, with as many workers as our server
-# has I/O threads; started here on loopback and stopped by its PID.
+# has I/O threads, set up at its quickest for a small static file: no access log, the file's
+# descriptor and size cached, no sendfile (for a few hundred bytes one write beats it; we
+# measured both); started here on loopback and stopped by its PID.
 start_nginx() {
   local root="$DIR/nginx"
   mkdir -p "$root/www" "$root/temp"
@@ -105,6 +108,11 @@ error_log $root/error.log;
 events { worker_connections 4096; }
 http {
   access_log off;
+  sendfile off;
+  tcp_nodelay on;
+  open_file_cache max=16 inactive=60s;
+  open_file_cache_valid 60s;
+  etag off;
   keepalive_requests 100000000;
   client_body_temp_path $root/temp;
   proxy_temp_path $root/temp;

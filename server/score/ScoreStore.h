@@ -1,6 +1,6 @@
 #pragma once
 // Where the score server keeps one row per device. ReadBoard may be called from any thread;
-// WritePosts from one thread at a time (the post writer).
+// WritePosts and CommitPosts from one thread at a time (the post writer).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -55,6 +55,15 @@ public:
     // Error text, empty on success; on failure nothing of the batch is stored.
     virtual std::string WritePosts(std::span<const ScorePost> posts,
                                    std::vector<PostOutcome>& outcomes) = 0;
+    // WritePosts split in two for the post writer, so one group's disk sync can run while
+    // the next group is written: CommitPosts may return before its commit is durable, and
+    // SyncCommits (from another thread, beside CommitPosts) makes every commit that
+    // returned before it durable. Stores that cannot split the two sync in CommitPosts.
+    virtual std::string CommitPosts(std::span<const ScorePost> posts,
+                                    std::vector<PostOutcome>& outcomes) {
+        return WritePosts(posts, outcomes);
+    }
+    virtual std::string SyncCommits() { return {}; }
     // Best rows first; the race board carries the wins in the score field.
     virtual std::string ReadBoard(Board board, std::string_view country, int limit,
                                   std::vector<protocol::ListRow>& rows) = 0;

@@ -20,7 +20,9 @@ CREATE TABLE IF NOT EXISTS players (
     wins    INTEGER NOT NULL DEFAULT 0,
     losses  INTEGER NOT NULL DEFAULT 0,
     fails   INTEGER NOT NULL DEFAULT 0,
-    updated INTEGER NOT NULL
+    updated INTEGER NOT NULL,
+    posts_period INTEGER NOT NULL DEFAULT 0,
+    posts_count  INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
@@ -33,27 +35,38 @@ CREATE TABLE IF NOT EXISTS post_counts (
 ) WITHOUT ROWID;
 )";
 
-// Post counters, keyed "d:" + device, "a:" + address, "n:" + address (new players); each
-// holds the start of its window and the posts counted in it.
+// Files made before the device counter moved into the players row.
+constexpr const char* kHasPostCounter = "SELECT posts_count FROM players LIMIT 0";
+constexpr const char* kAddPostCounter =
+    "ALTER TABLE players ADD COLUMN posts_period INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE players ADD COLUMN posts_count INTEGER NOT NULL DEFAULT 0;";
+
+// Post counters of an address, keyed "a:" + address and "n:" + address (new players); each
+// holds the start of its window and the posts counted in it. A device's own counter lives
+// in its players row, which every post writes anyway, so it costs no page of its own.
 constexpr const char* kReadCount = "SELECT period, count FROM post_counts WHERE key = ?1";
 constexpr const char* kBumpCount =
     "INSERT INTO post_counts (key, period, count) VALUES (?1, ?2, 1) ON CONFLICT (key) DO "
     "UPDATE SET count = CASE WHEN period = ?2 THEN count + 1 ELSE 1 END, period = ?2";
 constexpr const char* kSweepCounts = "DELETE FROM post_counts WHERE period < ?1";
-constexpr const char* kKnown = "SELECT 1 FROM players WHERE id_user = ?1";
+constexpr const char* kDeviceCount =
+    "SELECT posts_period, posts_count FROM players WHERE id_user = ?1";
 
 // A post keeps the better score and adds up the race counters; an unknown country
 // ("Null" on the wire) keeps the one already known. One UPDATE per indexed column, each
 // only when its value changes: most posts repeat a best score, and SQLite rewrites an
 // index whenever an UPDATE assigns one of its columns, changed or not.
 constexpr const char* kInsertNew = R"(
-INSERT INTO players (id_user, name, avatar, score, country, wins, losses, fails, updated)
-VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)
+INSERT INTO players (id_user, name, avatar, score, country, wins, losses, fails, updated,
+                     posts_period, posts_count)
+VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 1)
 ON CONFLICT (id_user) DO NOTHING
 )";
 constexpr const char* kTouch =
-    "UPDATE players SET name = ?2, avatar = ?3, updated = ?4, losses = losses + ?5, "
-    "fails = fails + ?6 WHERE id_user = ?1";
+    "UPDATE players SET avatar = ?2, updated = ?3, losses = losses + ?4, fails = fails + ?5, "
+    "posts_count = CASE WHEN posts_period = ?6 THEN posts_count + 1 ELSE 1 END, "
+    "posts_period = ?6 WHERE id_user = ?1";
+constexpr const char* kRename = "UPDATE players SET name = ?2 WHERE id_user = ?1 AND name <> ?2";
 constexpr const char* kRaiseScore =
     "UPDATE players SET score = ?2 WHERE id_user = ?1 AND score < ?2";
 constexpr const char* kMoveCountry =
@@ -81,14 +94,15 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 struct SqliteScoreStore::Connection {
     sqlite3* db = nullptr;
-    Statement insertNew, touch, raiseScore, moveCountry, addWins;
-    Statement readCount, bumpCount, sweepCounts, known;
+    Statement insertNew, touch, rename, raiseScore, moveCountry, addWins;
+    Statement readCount, bumpCount, sweepCounts, deviceCount;
     int64_t sweptPeriod = 0;
     Statement world, country, race, byName, count, begin, commit, rollback;
 
     ~Connection() {
-        insertNew.reset(), touch.reset(), raiseScore.reset(), moveCountry.reset();
-        readCount.reset(), bumpCount.reset(), sweepCounts.reset(), known.reset();
+        insertNew.reset(), touch.reset(), rename.reset(), raiseScore.reset();
+        moveCountry.reset(), readCount.reset(), bumpCount.reset(), sweepCounts.reset();
+        deviceCount.reset();
         addWins.reset(), world.reset(), country.reset(), race.reset(), count.reset();
         byName.reset();
         begin.reset(), commit.reset(), rollback.reset();
@@ -117,10 +131,13 @@ struct SqliteScoreStore::Connection {
         return false;
     }
 
-    // Applies one post inside the open transaction.
-    bool Store(const ScorePost& post);
+    // Applies one post inside the open transaction, counting it in the device's window
+    // starting at `period`.
+    bool Store(const ScorePost& post, int64_t period);
+    bool AddPostCounter(std::string& error);
     // Decides whether the post is within its limits and counts it when it is.
-    bool Admit(const ScorePost& post, const PostLimits& limits, PostOutcome& outcome);
+    bool Admit(const ScorePost& post, const PostLimits& limits, int64_t period,
+               PostOutcome& outcome);
     bool Count(const std::string& key, int64_t period, int64_t& count);
     bool Bump(const std::string& key, int64_t period);
 
@@ -132,6 +149,23 @@ struct SqliteScoreStore::Connection {
         return rc == SQLITE_DONE;
     }
 };
+
+bool SqliteScoreStore::Connection::AddPostCounter(std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    auto has = [&] {
+        bool ok = sqlite3_prepare_v2(db, kHasPostCounter, -1, &s, nullptr) == SQLITE_OK;
+        sqlite3_finalize(s);
+        return ok;
+    };
+    if (has()) return true;
+    // Under the write lock, since another process opening the same old file may add the
+    // columns first.
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    bool ok = (has() || Exec(kAddPostCounter, error)) && Exec("COMMIT", error);
+    std::string ignored;
+    if (!ok && !sqlite3_get_autocommit(db)) Exec("ROLLBACK", ignored);
+    return ok;
+}
 
 static std::unique_ptr<SqliteScoreStore::Connection> OpenConnection(const std::string& path,
                                                                     bool writer,
@@ -150,22 +184,25 @@ static std::unique_ptr<SqliteScoreStore::Connection> OpenConnection(const std::s
             error = "database " + path + " is read-only";
             return nullptr;
         }
-        // FULL: a commit is on disk before any post of it is answered "Done".
+        // NORMAL: a commit reaches the kernel at once and the disk through WalSync, before
+        // any post of it is answered "Done".
         std::string why;
-        if (!c->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;",
+        if (!c->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                     "PRAGMA cache_size=-65536;",
                      why) ||
-            !c->Exec(kSchema, why)) {
+            !c->Exec(kSchema, why) || !c->AddPostCounter(why)) {
             error = "cannot use database " + path + ": " + why;
             return nullptr;
         }
         if (!c->Prepare(kInsertNew, c->insertNew, error) || !c->Prepare(kTouch, c->touch, error) ||
+            !c->Prepare(kRename, c->rename, error) ||
             !c->Prepare(kRaiseScore, c->raiseScore, error) ||
             !c->Prepare(kMoveCountry, c->moveCountry, error) ||
             !c->Prepare(kAddWins, c->addWins, error) ||
             !c->Prepare(kReadCount, c->readCount, error) ||
             !c->Prepare(kBumpCount, c->bumpCount, error) ||
             !c->Prepare(kSweepCounts, c->sweepCounts, error) ||
-            !c->Prepare(kKnown, c->known, error) ||
+            !c->Prepare(kDeviceCount, c->deviceCount, error) ||
             !c->Prepare("BEGIN IMMEDIATE", c->begin, error) ||
             !c->Prepare("COMMIT", c->commit, error) || !c->Prepare("ROLLBACK", c->rollback, error))
             return nullptr;
@@ -181,7 +218,7 @@ static std::unique_ptr<SqliteScoreStore::Connection> OpenConnection(const std::s
 }
 
 SqliteScoreStore::SqliteScoreStore(std::string path)
-    : path_(std::move(path)), readers_(kReaderLimit, [this](std::string& error) {
+    : path_(std::move(path)), walSync_(path_), readers_(kReaderLimit, [this](std::string& error) {
           return OpenConnection(path_, false, error);
       }) {}
 
@@ -210,7 +247,7 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
 
 }  // namespace
 
-bool SqliteScoreStore::Connection::Store(const ScorePost& p) {
+bool SqliteScoreStore::Connection::Store(const ScorePost& p, int64_t period) {
     sqlite3_stmt* s = insertNew.get();
     BindText(s, 1, p.idUser);
     BindText(s, 2, p.name);
@@ -221,16 +258,23 @@ bool SqliteScoreStore::Connection::Store(const ScorePost& p) {
     sqlite3_bind_int64(s, 7, p.lose);
     sqlite3_bind_int64(s, 8, p.fail);
     sqlite3_bind_int64(s, 9, p.time);
+    sqlite3_bind_int64(s, 10, period);
     if (!Step(s)) return false;
     if (sqlite3_changes(db) == 1) return true;
 
     s = touch.get();
     BindText(s, 1, p.idUser);
+    BindText(s, 2, p.avatar);
+    sqlite3_bind_int64(s, 3, p.time);
+    sqlite3_bind_int64(s, 4, p.lose);
+    sqlite3_bind_int64(s, 5, p.fail);
+    sqlite3_bind_int64(s, 6, period);
+    if (!Step(s)) return false;
+
+    // Apart from the rest, so the name index is left alone when the name stays (most posts).
+    s = rename.get();
+    BindText(s, 1, p.idUser);
     BindText(s, 2, p.name);
-    BindText(s, 3, p.avatar);
-    sqlite3_bind_int64(s, 4, p.time);
-    sqlite3_bind_int64(s, 5, p.lose);
-    sqlite3_bind_int64(s, 6, p.fail);
     if (!Step(s)) return false;
 
     s = raiseScore.get();
@@ -272,43 +316,37 @@ bool SqliteScoreStore::Connection::Bump(const std::string& key, int64_t period) 
 }
 
 bool SqliteScoreStore::Connection::Admit(const ScorePost& p, const PostLimits& limits,
-                                         PostOutcome& outcome) {
+                                         int64_t period, PostOutcome& outcome) {
     outcome = PostOutcome::Stored;
-    const int64_t window = std::max<int64_t>(limits.windowSeconds, 1);
-    const int64_t period = p.time - p.time % window, day = p.time - p.time % 86400;
+    const int64_t day = p.time - p.time % 86400;
     const bool byAddress = !p.address.empty();
-    const std::string deviceKey = "d:" + p.idUser, addressKey = "a:" + p.address,
-                      newKey = "n:" + p.address;
-    int64_t n = 0;
-    if (limits.perDevice > 0) {
-        if (!Count(deviceKey, period, n)) return false;
-        if (n >= limits.perDevice) return outcome = PostOutcome::DeviceBusy, true;
-    }
+    const std::string addressKey = "a:" + p.address, newKey = "n:" + p.address;
+    sqlite3_stmt* s = deviceCount.get();
+    BindText(s, 1, p.idUser);
+    int rc = sqlite3_step(s);
+    const bool fresh = rc == SQLITE_DONE;
+    int64_t n =
+        rc == SQLITE_ROW && sqlite3_column_int64(s, 0) == period ? sqlite3_column_int64(s, 1) : 0;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
+    if (limits.perDevice > 0 && n >= limits.perDevice)
+        return outcome = PostOutcome::DeviceBusy, true;
     if (byAddress && limits.perAddress > 0) {
         if (!Count(addressKey, period, n)) return false;
         if (n >= limits.perAddress) return outcome = PostOutcome::AddressBusy, true;
     }
-    bool fresh = false;
-    if (byAddress && limits.newPlayersPerAddressDay > 0) {
-        sqlite3_stmt* s = known.get();
-        BindText(s, 1, p.idUser);
-        int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return false;
-        fresh = rc == SQLITE_DONE;
-        if (fresh) {
-            if (!Count(newKey, day, n)) return false;
-            if (n >= limits.newPlayersPerAddressDay)
-                return outcome = PostOutcome::TooManyNewPlayers, true;
-        }
+    const bool countNew = fresh && byAddress && limits.newPlayersPerAddressDay > 0;
+    if (countNew) {
+        if (!Count(newKey, day, n)) return false;
+        if (n >= limits.newPlayersPerAddressDay)
+            return outcome = PostOutcome::TooManyNewPlayers, true;
     }
-    if (limits.perDevice > 0 && !Bump(deviceKey, period)) return false;
     if (byAddress && limits.perAddress > 0 && !Bump(addressKey, period)) return false;
-    if (fresh && !Bump(newKey, day)) return false;
+    if (countNew && !Bump(newKey, day)) return false;
     // Counters of past days are dropped now and then so the table follows the active keys.
     if (day > sweptPeriod) {
-        sqlite3_stmt* s = sweepCounts.get();
+        s = sweepCounts.get();
         sqlite3_bind_int64(s, 1, day - 86400);
         if (!Step(s)) return false;
         sweptPeriod = day;
@@ -320,12 +358,14 @@ std::string SqliteScoreStore::WriteBatch(std::span<const ScorePost> posts,
                                          std::vector<PostOutcome>& outcomes) {
     Connection& c = *writer_;
     outcomes.assign(posts.size(), PostOutcome::Stored);
+    const int64_t window = std::max<int64_t>(limits_.windowSeconds, 1);
     if (!c.Step(c.begin.get())) return c.Error("cannot begin a transaction");
     for (size_t i = 0; i < posts.size(); ++i) {
         const ScorePost& p = posts[i];
-        bool ok = c.Admit(p, limits_, outcomes[i]);
+        const int64_t period = p.time - p.time % window;
+        bool ok = c.Admit(p, limits_, period, outcomes[i]);
         if (ok && outcomes[i] != PostOutcome::Stored) continue;
-        if (!ok || !c.Store(p)) {
+        if (!ok || !c.Store(p, period)) {
             std::string error = c.Error("cannot store a score");
             c.Step(c.rollback.get());
             return error;
@@ -339,12 +379,19 @@ std::string SqliteScoreStore::WriteBatch(std::span<const ScorePost> posts,
     return {};
 }
 
-std::string SqliteScoreStore::WritePosts(std::span<const ScorePost> posts,
-                                         std::vector<PostOutcome>& outcomes) {
+std::string SqliteScoreStore::CommitPosts(std::span<const ScorePost> posts,
+                                          std::vector<PostOutcome>& outcomes) {
     outcomes.clear();
     if (posts.empty()) return {};
     std::string error = WriteBatch(posts, outcomes);
     checkpointer_.BetweenCommits();
+    return error;
+}
+
+std::string SqliteScoreStore::WritePosts(std::span<const ScorePost> posts,
+                                         std::vector<PostOutcome>& outcomes) {
+    std::string error = CommitPosts(posts, outcomes);
+    if (error.empty() && !posts.empty()) error = SyncCommits();
     return error;
 }
 

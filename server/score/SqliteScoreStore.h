@@ -7,6 +7,7 @@
 #include "server/score/ConnectionPool.h"
 #include "server/score/ScoreStore.h"
 #include "server/score/SqliteCheckpointer.h"
+#include "server/score/WalSync.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,6 +21,9 @@ public:
 
     std::string WritePosts(std::span<const ScorePost> posts,
                            std::vector<PostOutcome>& outcomes) override;
+    std::string CommitPosts(std::span<const ScorePost> posts,
+                            std::vector<PostOutcome>& outcomes) override;
+    std::string SyncCommits() override { return walSync_.Sync(); }
     std::string ReadBoard(Board board, std::string_view country, int limit,
                           std::vector<protocol::ListRow>& rows) override;
     std::string CountPlayers(int64_t& count) override;
@@ -35,6 +39,7 @@ private:
 
     std::string path_;
     SqliteCheckpointer checkpointer_;
+    WalSync walSync_;
     std::unique_ptr<Connection> writer_;
     ConnectionPool<Connection> readers_;
 };

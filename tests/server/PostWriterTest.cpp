@@ -79,6 +79,57 @@ TEST(PostWriterTest, AFailedBatchOnlyFailsTheBadPost) {
     EXPECT_EQ(writer.posts(), ids.size());
 }
 
+// A commit not yet synced to disk is not acknowledged, and one whose sync failed is not "Done".
+class SlowDiskStore : public FlakyStore {
+public:
+    std::string SyncCommits() override {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return synced; });
+        return syncError;
+    }
+    void Sync(std::string error) {
+        {
+            std::lock_guard lock(mutex);
+            synced = true;
+            syncError = std::move(error);
+        }
+        released.notify_all();
+    }
+    bool synced = false;
+    std::string syncError;
+};
+
+TEST(PostWriterTest, AnswersOnlyAfterTheSync) {
+    SlowDiskStore store;
+    store.Release();
+    PostWriter writer(store, nullptr);
+    std::atomic<bool> answered{false};
+    std::string error;
+    std::thread poster([&] {
+        ScorePost post;
+        post.idUser = "x";
+        error = writer.Write(post);
+        answered = true;
+    });
+    auto stored = [&] {
+        std::lock_guard lock(store.mutex);
+        return store.stored.size();
+    };
+    for (int i = 0; i < 200 && stored() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(stored(), 1u);  // committed...
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered);  // ...but not yet answered
+    store.Sync("disk gone");
+    poster.join();
+    EXPECT_EQ(error, "disk gone");
+
+    store.Sync("");
+    ScorePost post;
+    post.idUser = "y";
+    EXPECT_EQ(writer.Write(post), "");
+}
+
 TEST(PostWriterTest, StopStoresWhatIsQueuedThenRefuses) {
     FlakyStore store;
     store.Release();

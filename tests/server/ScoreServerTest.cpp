@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <csignal>
+#include <filesystem>
 
 #include <random>
 #include <thread>
@@ -301,6 +304,39 @@ TEST_P(ScoreServerTest, KeepsRowsAcrossARestart) {
     EXPECT_EQ(Race(), "Ann;Null;2");
     ASSERT_EQ(PostScore("dev-a", "Ann", 100, "IT", 1).body, "Done");
     EXPECT_EQ(Race(), "Ann;Null;3");
+}
+
+// A device's count survives a restart (the store keeps it, not the process), and an SQLite
+// file from before the count moved into the players row opens with its rows intact.
+TEST_P(ScoreServerTest, DeviceLimitOutlivesARestartAndAnOlderFile) {
+    if (GetParam() == "sqlite") {
+        server.Stop();
+        const std::string path = dir->path() + "/scores.db";
+        std::filesystem::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE players (id_user TEXT PRIMARY KEY NOT NULL, name TEXT "
+                               "NOT NULL, avatar TEXT NOT NULL, score INTEGER NOT NULL, country "
+                               "TEXT NOT NULL DEFAULT '', wins INTEGER NOT NULL DEFAULT 0, losses "
+                               "INTEGER NOT NULL DEFAULT 0, fails INTEGER NOT NULL DEFAULT 0, "
+                               "updated INTEGER NOT NULL);"
+                               "INSERT INTO players VALUES ('dev-o', 'Olga', 'Null', 500, 'VN', "
+                               "3, 1, 0, 1);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        StartServer();
+        EXPECT_EQ(World(), "Olga;Null;500");
+    }
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(PostScore("dev-o", "Olga", 600 + i).body, "Done") << i;
+    StartServer();
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(PostScore("dev-o", "Olga", 700 + i).body, "Done") << i;
+    EXPECT_EQ(PostScore("dev-o", "Olga", 999).status, 429);
+    EXPECT_EQ(World(), "Olga;Null;709");
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(Race(), "Olga;Null;3");
+    }
 }
 
 // A "Done" is on disk: a server killed without warning right after it loses nothing.

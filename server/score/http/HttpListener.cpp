@@ -3,16 +3,19 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <condition_variable>
 #include <cstdio>
+#include <memory_resource>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -63,6 +66,12 @@ int64_t ToMs(std::chrono::duration<Rep, Period> d) {
     return std::max<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count(), 1);
 }
 
+// A request head's fields are laid out in an arena the connection keeps and empties for the
+// next request, so a keep-alive client costs no allocation per header.
+using FieldAllocator = std::pmr::polymorphic_allocator<char>;
+using RequestParser = http::request_parser<http::string_body, FieldAllocator>;
+constexpr size_t kFieldArena = 4 * 1024;
+
 // How often the deadlines of open connections are checked.
 constexpr auto kSweepEvery = std::chrono::milliseconds(100);
 
@@ -111,9 +120,14 @@ class Connection;
 struct HttpListener::Impl {
     const HttpRouter* router = nullptr;
     HttpListenerConfig config;
-    // Destroyed by hand before the rest, since the connections it still holds reach back here.
-    std::unique_ptr<asio::io_context> ioOwned = std::make_unique<asio::io_context>();
-    asio::io_context& io = *ioOwned;
+    // One event loop per I/O thread, each serving its own connections, as separate worker
+    // processes would: no strand, lock or cross-thread wake-up on a connection's path. The
+    // first also runs the acceptor and the sweep. Destroyed by hand before the rest, since
+    // the connections they still hold reach back here.
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+    size_t nextLoop = 0;
+    asio::io_context& io() { return *loops.front(); }
     std::unique_ptr<asio::thread_pool> handlers;
     std::unique_ptr<tcp::acceptor> acceptor;
     std::unique_ptr<asio::steady_timer> acceptRetry, sweep;
@@ -199,7 +213,10 @@ private:
 
     void ReadHead() {
         busy_ = true;
-        parser_.emplace();
+        parser_.reset();
+        arena_.release();
+        parser_.emplace(std::piecewise_construct, std::make_tuple(),
+                        std::make_tuple(FieldAllocator(&arena_)));
         parser_->header_limit(static_cast<uint32_t>(owner_.config.headMax));
         parser_->body_limit(owner_.router->LargestBodyMax());
         ExpireAfter(owner_.config.headTimeout);
@@ -276,27 +293,52 @@ private:
         return *decoded;
     }
 
-    // The handler may block (a post waits for its commit), so it runs off the I/O threads.
+    // Copies the request out of the parser into `r`, reusing what `r` already holds.
+    void Fill(HttpRequest& r, std::string path) {
+        auto& head = parser_->get();
+        auto assign = [](std::string& to, beast::string_view from) {
+            to.assign(from.data(), from.size());
+        };
+        assign(r.method, head.method_string());
+        assign(r.target, head.target());
+        r.path = std::move(path);
+        size_t q = r.target.find('?');
+        if (q != std::string::npos)
+            r.query.assign(r.target, q + 1);
+        else
+            r.query.clear();
+        r.queryFields = {};
+        r.formFields.reset();
+        size_t n = 0;
+        for (auto& field : head) {
+            if (n == r.headers.size()) r.headers.emplace_back();
+            assign(r.headers[n].first, field.name_string());
+            assign(r.headers[n].second, field.value());
+            ++n;
+        }
+        r.headers.resize(n);
+        r.body = std::move(head.body());
+        r.clientAddress = address_;
+    }
+
+    // The handler may block (a post waits for its commit), so it runs off the I/O threads;
+    // quick ones run here, on a request the connection keeps from one to the next.
     void Handle() {
         ExpireAfter(std::chrono::milliseconds(0));
-        auto request = std::make_shared<HttpRequest>();
         auto& head = parser_->get();
-        request->method = std::string(head.method_string());
-        request->target = std::string(head.target());
-        request->path = DecodedPath();
-        size_t q = request->target.find('?');
-        if (q != std::string::npos) request->query = request->target.substr(q + 1);
-        for (auto& field : head)
-            request->headers.emplace_back(std::string(field.name_string()),
-                                          std::string(field.value()));
-        request->body = std::move(head.body());
-        request->clientAddress = address_;
         keepAlive_ = head.keep_alive();
         version_ = head.version();
         head_ = head.method() == http::verb::head;
+        std::string path = DecodedPath();
+        beast::string_view method = head.method_string();
+        if (owner_.router->RunOf({method.data(), method.size()}, path) == HttpRun::Inline) {
+            Fill(request_, std::move(path));
+            parser_.reset();
+            return Write(Run(owner_.router, request_));
+        }
+        auto request = std::make_shared<HttpRequest>();
+        Fill(*request, std::move(path));
         parser_.reset();
-        if (owner_.router->RunOf(request->method, request->path) == HttpRun::Inline)
-            return Write(Run(owner_.router, *request));
         asio::post(*owner_.handlers, [self = shared_from_this(), request] {
             auto response = std::make_shared<HttpResponse>(Run(self->owner_.router, *request));
             asio::post(self->socket_.get_executor(),
@@ -376,7 +418,9 @@ private:
     std::atomic<int64_t> deadline_{0};
     std::string address_;
     beast::flat_buffer buffer_;
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::pmr::monotonic_buffer_resource arena_{kFieldArena};
+    std::optional<RequestParser> parser_;
+    HttpRequest request_;
     std::string path_;
     std::string out_;
     unsigned version_ = 11;
@@ -397,7 +441,8 @@ void HttpListener::Impl::Turn(tcp::socket socket, const std::string& why) {
 }
 
 void HttpListener::Impl::Accept() {
-    acceptor->async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
+    asio::io_context& loop = *loops[nextLoop++ % loops.size()];
+    acceptor->async_accept(loop, [this](error_code ec, tcp::socket socket) {
         if (stopping || !acceptor->is_open()) return;
         if (ec) {
             // Out of descriptors: wait a little instead of spinning on the same error.
@@ -459,15 +504,20 @@ std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConf
     auto fail = [&](const std::string& why) {
         return "cannot listen on " + config.host + ":" + std::to_string(config.port) + ": " + why;
     };
+    int ioThreads = std::max(config.ioThreads, 1);
+    for (int i = 0; i < ioThreads; ++i) {
+        s.loops.push_back(std::make_unique<asio::io_context>(1));
+        s.keepRunning.push_back(asio::make_work_guard(*s.loops.back()));
+    }
     error_code ec;
     auto address = asio::ip::make_address(host, ec);
     if (ec) {
-        tcp::resolver resolver(s.io);
+        tcp::resolver resolver(s.io());
         auto found = resolver.resolve(host, "", ec);
         if (ec || found.empty()) return fail("address not available");
         address = found.begin()->endpoint().address();
     }
-    s.acceptor = std::make_unique<tcp::acceptor>(s.io);
+    s.acceptor = std::make_unique<tcp::acceptor>(s.io());
     tcp::endpoint endpoint(address, static_cast<unsigned short>(config.port));
     s.acceptor->open(endpoint.protocol(), ec);
     if (!ec) s.acceptor->set_option(asio::socket_base::reuse_address(true), ec);
@@ -475,14 +525,13 @@ std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConf
     if (!ec) s.acceptor->listen(4096, ec);
     if (ec) return fail(ec.message());
     s.port = s.acceptor->local_endpoint().port();
-    s.acceptRetry = std::make_unique<asio::steady_timer>(s.io);
-    s.sweep = std::make_unique<asio::steady_timer>(s.io);
+    s.acceptRetry = std::make_unique<asio::steady_timer>(s.io());
+    s.sweep = std::make_unique<asio::steady_timer>(s.io());
 
     s.handlers = std::make_unique<asio::thread_pool>(std::max(config.threads, 1));
     s.Accept();
     s.Sweep();
-    int ioThreads = std::max(config.ioThreads, 1);
-    for (int i = 0; i < ioThreads; ++i) s.threads.emplace_back([&s] { s.io.run(); });
+    for (auto& loop : s.loops) s.threads.emplace_back([&loop = *loop] { loop.run(); });
     impl_ = std::move(impl);
     return {};
 }
@@ -491,7 +540,7 @@ void HttpListener::Stop() {
     if (!impl_) return;
     Impl& s = *impl_;
     s.stopping = true;
-    asio::post(s.io, [&s] {
+    asio::post(s.io(), [&s] {
         error_code ignored;
         s.acceptor->close(ignored);
         s.acceptRetry->cancel();
@@ -507,13 +556,14 @@ void HttpListener::Stop() {
     open.clear();
     // Answers already being made still go out; the grace bounds a client that never reads.
     s.count->WaitEmpty(kStopGrace);
-    s.io.stop();
+    for (auto& loop : s.loops) loop->stop();
     for (auto& t : s.threads) t.join();
     s.handlers->join();
     s.acceptRetry.reset();
     s.sweep.reset();
     s.acceptor.reset();
-    s.ioOwned.reset();
+    s.keepRunning.clear();
+    s.loops.clear();
     impl_.reset();
 }
 
