@@ -26,9 +26,9 @@ bool Press(GameObject* root, const char* name) {
 }  // namespace
 
 void RecordSession::Update() {
-    // Finding the page scans the scene (most of a millisecond): once, not every frame,
-    // or the bot would bill its own search to the recording it drives.
-    if (!page_) page_ = PageMainGame::Find();
+    // Finding the page scans the scene (most of a millisecond): once it has shared its
+    // container, and only once, or the bot would bill its search to the frames it records.
+    if (!page_ && Modules::containMainGame) page_ = PageMainGame::Find();
     PageMainGame* page = page_.get();
     if (!page || step_ == Step::shared) return;
     since_ += Time::unscaledDeltaTime();
