@@ -81,7 +81,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     InstallTextEngine(*fonts_, &ui);
     ScreenRecorder& recorder = ScreenRecorder::Instance();
     recorder.settings().deviceId = Device::UniqueIdentifier();
-    recorder.Attach(!config.headless && window_->hasGLContext(), config.dataDir);
+    recorder.Attach(!config.headless && window_->hasGLContext(), config.dataDir, window_.get());
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/VideoEncoder.h"
 #include "engine/render/FrameGrabber.h"
+#include "engine/render/GLWorkerContext.h"
+#include "engine/render/Window.h"
 
 namespace qv {
 
@@ -70,8 +72,9 @@ void ScreenRecorder::SubscribeUploadCompleted(std::function<void(const std::stri
     onUploadCompleted_ = std::move(handler);
 }
 
-void ScreenRecorder::Attach(bool rendersWindow, const std::string& dataDir) {
+void ScreenRecorder::Attach(bool rendersWindow, const std::string& dataDir, Window* window) {
     ready_ = rendersWindow;
+    window_ = rendersWindow ? window : nullptr;
     readyDelivered_ = false;
     dataDir_ = dataDir;
     if (!rendersWindow) return;
@@ -91,6 +94,7 @@ void ScreenRecorder::Detach() {
     Update();
     finishing_.clear();
     grabber_.reset();  // while the GL context still exists
+    window_ = nullptr;
     ready_ = false;
     onReady_ = nullptr;
     onUploadCompleted_ = nullptr;
@@ -211,7 +215,8 @@ void ScreenRecorder::CaptureFrame(int width, int height) {
         }
         encoder_ = std::move(encoder);
     }
-    if (!grabber_) grabber_ = std::make_unique<FrameGrabber>();
+    if (!grabber_)
+        grabber_ = std::make_unique<FrameGrabber>(window_ ? window_->CreateWorkerContext() : nullptr);
     // The per-frame cost: starting the encoder once per recording is not part of it.
     const double t0 = ThreadCpuMs();
     frame_ = encoder_->TakeBuffer();

@@ -21,6 +21,7 @@ namespace qv {
 
 class FrameGrabber;
 class VideoEncoder;
+class Window;
 
 struct RecordingSettings {
     int fps = 30;
@@ -58,7 +59,8 @@ public:
 
     // --- the engine host's side ---
     // A window that renders (GL) makes the SDK ready; recordings go under dataDir.
-    void Attach(bool rendersWindow, const std::string& dataDir);
+    // With the window, frames are read back on a thread of their own.
+    void Attach(bool rendersWindow, const std::string& dataDir, Window* window = nullptr);
     // Finishes a recording in progress and waits for the file and any upload.
     void Detach();
     void Update();
@@ -89,6 +91,7 @@ private:
     std::function<void(bool)> onReady_;
     std::function<void(const std::string&)> onUploadCompleted_;
     std::string dataDir_;
+    Window* window_ = nullptr;
     State state_ = State::stopped;
 
     std::unique_ptr<FrameGrabber> grabber_;

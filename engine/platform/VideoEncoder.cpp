@@ -57,7 +57,7 @@ struct VideoEncoder::Impl {
     }
 
     bool Encode(const VideoFrame& f) {
-        scaler = sws_getCachedContext(scaler, f.width, f.height, AV_PIX_FMT_BGRA, codec->width,
+        scaler = sws_getCachedContext(scaler, f.width, f.height, AV_PIX_FMT_RGBA, codec->width,
                                       codec->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                       nullptr, nullptr);
         if (!scaler) return Fail("cannot convert the frame");

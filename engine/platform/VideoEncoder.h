@@ -1,6 +1,6 @@
 #pragma once
 // H.264 in MP4 with FFmpeg's libraries, on a worker thread. Frames come in as
-// BGRA rows bottom-up (as GL reads them); each carries how many 1/fps ticks it
+// RGBA rows bottom-up (as GL reads them); each carries how many 1/fps ticks it
 // fills, so a game that renders slower than the video's rate keeps real time.
 // The file is written as fragmented MP4 under a temporary name and renamed when
 // finished, so a crash never leaves a file that looks complete.
@@ -17,7 +17,7 @@ namespace qv {
 
 struct VideoFrame {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels;  // 4 bytes a pixel, B G R A, bottom-up rows
+    std::vector<uint8_t> pixels;  // 4 bytes a pixel, R G B A, bottom-up rows
     int ticks = 1;                // frames of video this picture fills
 };
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/render/GLWorkerContext.h"
+
 namespace qv {
 
 namespace {
@@ -198,6 +200,10 @@ Window::~Window() {
         SDL_DestroyWindow(AsWindow(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+std::unique_ptr<GLWorkerContext> Window::CreateWorkerContext() {
+    return context_ ? GLWorkerContext::Create(window_, context_) : nullptr;
 }
 
 void Window::UpdateSizes() {

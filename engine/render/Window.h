@@ -11,6 +11,8 @@
 
 namespace qv {
 
+class GLWorkerContext;
+
 struct WindowConfig {
     std::string title = "Quorvane";
     int width = 540;  // window size in screen units; portrait by default
@@ -58,6 +60,8 @@ public:
     // Shows the rendered frame, then waits out the rest of the frame when a target
     // frame rate is set. Headless runs never wait.
     void Present();
+    // A context sharing this one's objects, for a worker thread; null without GL.
+    std::unique_ptr<GLWorkerContext> CreateWorkerContext();
 
 private:
     Window() = default;

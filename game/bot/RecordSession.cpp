@@ -26,7 +26,10 @@ bool Press(GameObject* root, const char* name) {
 }  // namespace
 
 void RecordSession::Update() {
-    PageMainGame* page = PageMainGame::Find();
+    // Finding the page scans the scene (most of a millisecond): once it has shared its
+    // container, and only once, or the bot would bill its search to the frames it records.
+    if (!page_ && Modules::containMainGame) page_ = PageMainGame::Find();
+    PageMainGame* page = page_.get();
     if (!page || step_ == Step::shared) return;
     since_ += Time::unscaledDeltaTime();
     switch (step_) {
@@ -43,7 +46,8 @@ void RecordSession::Update() {
         case Step::recording: {
             // The share button is on the menu: the autoplayer goes home after the recorded run
             // and waits there (at most 30 s) for the button to answer.
-            AutoPlayer* player = world().FindObjectOfType<AutoPlayer>();
+            if (!player_) player_ = world().FindObjectOfType<AutoPlayer>();
+            AutoPlayer* player = player_.get();
             if (Modules::statusGame != StatusGame::menu) {
                 since_ = 0;
             } else if (Press(page->containUIMenu.get(), "ButShareVideo")) {

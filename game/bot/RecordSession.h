@@ -3,8 +3,12 @@
 // on the menu after it, the share button, so a bot session leaves a shared
 // recording. It presses only what a player could press (shown, interactable).
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace qv {
+
+class AutoPlayer;
+class PageMainGame;
 
 class RecordSession : public Component {
     QV_COMPONENT(RecordSession)
@@ -16,6 +20,8 @@ private:
     enum class Step { waitRun, recording, shared };
     Step step_ = Step::waitRun;
     float since_ = 0;
+    Ref<PageMainGame> page_;
+    Ref<AutoPlayer> player_;
 };
 
 }  // namespace qv
