@@ -1,4 +1,5 @@
 // quorvane: the game's executable.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
 
     if (opt.checkContent) return CheckContent(std::cout);
 
+    // The start-up workers would each keep a malloc arena of what they freed (about
+    // 25 MB headless, 20 in a window); two arenas serve them all as fast.
+    mallopt(M_ARENA_MAX, 2);
     // The sounds take longest to make: synthesized on workers while the window opens.
     CurrentGameContent().SynthesizeSoundsAhead();
     art::PaintLoadingBackdropAhead();
