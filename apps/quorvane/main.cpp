@@ -1,9 +1,11 @@
 // quorvane: the game's executable.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <string>
 
@@ -11,7 +13,9 @@
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "content/art/Backdrops.h"
 #include "content/track/CheckContent.h"
+#include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
@@ -77,6 +81,12 @@ int main(int argc, char** argv) {
 
     if (opt.checkContent) return CheckContent(std::cout);
 
+    // The start-up workers would each keep a malloc arena of what they freed (about
+    // 25 MB headless, 20 in a window); two arenas serve them all as fast.
+    mallopt(M_ARENA_MAX, 2);
+    // The sounds take longest to make: synthesized on workers while the window opens.
+    CurrentGameContent().SynthesizeSoundsAhead();
+    art::PaintLoadingBackdropAhead();
     RegisterAllScenes();
     RegisterHeroCheckScene();
     RegisterGameScenes();
@@ -98,18 +108,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: --lang %s: the game has no such language; it has %s\n",
                      opt.lang.c_str(), GameLanguageList().c_str());
     // The score server: the one named by --server, else our own on loopback.
+    // It opens its database on a worker while the loading scene comes up; nothing
+    // asks it anything before the main scene.
     LocalServer localServer;
-    if (opt.server.empty()) {
-        if (std::string err = localServer.Start(config.dataDir); !err.empty())
-            std::fprintf(stderr, "quorvane: local score server: %s\n", err.c_str());
-        else
-            Modules::SetServerAddresses(localServer.baseUrl(), localServer.baseUrl());
-    } else {
+    std::future<std::string> localServerStarted;
+    if (opt.server.empty())
+        localServerStarted =
+            std::async(std::launch::async, [&] { return localServer.Start(config.dataDir); });
+    else
         Modules::SetServerAddresses(opt.server, opt.server);
-    }
-    ScreenRecorder::Instance().settings().uploadBase = opt.server.empty() && localServer.running()
-                                                           ? localServer.baseUrl()
-                                                           : opt.server;
+    auto useLocalServer = [&] {
+        if (!localServerStarted.valid()) return;
+        if (std::string err = localServerStarted.get(); !err.empty()) {
+            std::fprintf(stderr, "quorvane: local score server: %s\n", err.c_str());
+            return;
+        }
+        Modules::SetServerAddresses(localServer.baseUrl(), localServer.baseUrl());
+        ScreenRecorder::Instance().settings().uploadBase = localServer.baseUrl();
+    };
+    if (!opt.server.empty()) ScreenRecorder::Instance().settings().uploadBase = opt.server;
+    // A scene asked for by name may go online on its first frame.
+    if (!opt.scene.empty()) useLocalServer();
     GetCountryPlayer::GeocodingBase() = opt.geocoder;
     if (const char* key = std::getenv("QV_GEOCODER_KEY")) GetCountryPlayer::GeocodingKey() = key;
     // Real reminders for a player's window; headless runs are tests and bots.
@@ -168,6 +187,11 @@ int main(int argc, char** argv) {
         running = host.Frame(dt, finalFrame ? opt.screenshot : std::string());
         (loading ? loadingStats : stats).Add(FrameStats::ThreadCpuMs() - t0);
         if (firstFrameMs < 0) firstFrameMs = MsSinceStart();
+        // Ready by the time the main scene comes, waiting for it only then.
+        if (localServerStarted.valid() &&
+            (world.sceneLoadPending() ||
+             localServerStarted.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            useLocalServer();
         if (menuMs < 0 && world.activeScene() != kLoadingScene) menuMs = MsSinceStart();
         if (finalFrame) break;
     }

@@ -1,6 +1,7 @@
 #include "content/art/Backdrops.h"
 
 #include <cmath>
+#include <future>
 
 #include "content/art/Painter.h"
 
@@ -107,6 +108,24 @@ Image DrawLoadingBackdrop(int width, int height) {
     Skyline(p, w, horizon, 0.7f, {52, 22, 76, 255}, {255, 214, 120, 230}, 91);
     Track(p, w, horizon);
     return image;
+}
+
+namespace {
+std::shared_future<Image>& BackdropJob() {
+    static std::shared_future<Image> job;
+    return job;
+}
+}  // namespace
+
+void PaintLoadingBackdropAhead() {
+    if (!BackdropJob().valid())
+        BackdropJob() =
+            std::async(std::launch::async, [] { return DrawLoadingBackdrop(480, 800); });
+}
+
+const Image& LoadingBackdrop() {
+    PaintLoadingBackdropAhead();
+    return BackdropJob().get();
 }
 
 }  // namespace qv::art

@@ -8,4 +8,10 @@ namespace qv::art {
 // to a setting sun. width x height should be about 3:5 (portrait).
 Image DrawLoadingBackdrop(int width = 480, int height = 800);
 
+// The loading screen's 480 x 800 picture takes a fifth of a second to paint: the
+// launch starts it on a worker while the window opens. LoadingBackdrop() waits
+// for it, painting it then when nobody started it.
+void PaintLoadingBackdropAhead();
+const Image& LoadingBackdrop();
+
 }  // namespace qv::art

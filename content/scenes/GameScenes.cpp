@@ -1,6 +1,7 @@
 #include "content/scenes/GameScenes.h"
 
 #include "content/scenes/GameContent.h"
+#include "content/scenes/LaunchWork.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/MainGameScene.h"
 #include "content/scenes/PoolOthers.h"
@@ -14,11 +15,6 @@
 namespace qv {
 
 namespace {
-
-AudioClipPtr Sound(const GameContent& content, const std::string& name) {
-    auto it = content.sounds.find(name);
-    return it == content.sounds.end() ? nullptr : it->second;
-}
 
 // Starting straight in a later scene: the pools are made now, as the loading
 // scene would have made them, so the track is there from the first frame.
@@ -38,7 +34,7 @@ void BuildPoolsNow(const GameContent& content) {
 
 void RegisterGameScenes() {
     World::RegisterScene(kLoadingScene, BuildLoadingScene);
-    World::RegisterScene(kMainGameScene, BuildMainGameScene);
+    World::RegisterStagedScene(kMainGameScene, MainGameSceneSteps);
 }
 
 std::string StartGame(World& world, FontLibrary* fonts, const std::string& firstScene) {
@@ -49,21 +45,38 @@ std::string StartGame(World& world, FontLibrary* fonts, const std::string& first
         !error.empty())
         return "text catalogue: " + error;
 
-    ResetGameContent();
+    // A synthesis the caller started ahead (or a bank it made) is kept.
     GameContent& content = CurrentGameContent();
+    SoundBank sounds = std::move(content.sounds);
+    std::future<SoundBank> pending = std::move(content.soundsPending);
+    ResetGameContent();
     content.fonts = fonts;
-    content.sounds = BuildSoundBank();
+    content.sounds = std::move(sounds);
+    content.soundsPending = std::move(pending);
+    if (content.sounds.empty() && !content.soundsPending.valid()) content.SynthesizeSoundsAhead();
+
     TrackContent track;
     std::string error;
-    if (!LoadTrackContent(world, track, error, TrackAssetDir(), Sound(content, "audioHorn")))
-        return "track: " + error;
+    if (!BeginTrackContent(world, track, error, TrackAssetDir())) return "track: " + error;
     if (std::string shop = LoadCurrentShopCatalogue(); !shop.empty()) return "shop: " + shop;
     content.hasTrack = true;
-    content.track = std::move(track.data);
+    content.track = track.data;
     content.poolTerrains = track.pool;
-    content.poolOthers = BuildPoolOthers(world);
-
-    if (scene != kLoadingScene) BuildPoolsNow(content);
+    const bool loading = scene == kLoadingScene;
+    content.poolOthers = BuildPoolOthers(world, !loading);
+    if (loading) {
+        // Behind the bar: the templates and the items wait for the sounds.
+        GameObject* holder = world.CreateObject("LaunchWork");
+        world.DontDestroyOnLoad(holder);
+        auto* work = holder->AddComponent<LaunchWork>();
+        work->track = std::move(track);
+        work->poolOthers = content.poolOthers.get();
+    } else {
+        track.art->horn = content.Sound("audioHorn");
+        while (BuildNextTemplate(world, track)) {
+        }
+        BuildPoolsNow(content);
+    }
     world.LoadScene(scene);
     return {};
 }

@@ -5,6 +5,7 @@
 #include "content/scenes/CallWhenShown.h"
 #include "content/scenes/GameContent.h"
 #include "content/ui/AdsArt.h"
+#include "content/ui/ShopLook.h"
 #include "content/ui/TextOutline.h"
 #include "content/ui/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -80,7 +81,7 @@ LoadingScreen BuildScreen(World& w, int language, const LanguageFonts& fonts,
     Transform* root = &canvas->transform();
 
     AddFullImage(w, "Background", root,
-                 art::SpriteFromImage(art::DrawLoadingBackdrop(480, 800), "LoadingBackdrop"));
+                 art::SpriteFromImage(art::LoadingBackdrop(), "LoadingBackdrop"));
 
     // The title: gold letters with a dark rim, tilted a little and gently breathing.
     TextStyle title{76, {1.0f, 0.84f, 0.26f, 1}, titleFont, true};
@@ -132,6 +133,7 @@ LoadingScreen BuildScreen(World& w, int language, const LanguageFonts& fonts,
 void BuildLoadingScene(World& w) {
     // The house-ad pictures take long to paint: have them ready when the main scene loads.
     adsart::PaintAhead();
+    shoplook::PaintStagesAhead();
     GameContent& content = CurrentGameContent();
     // The loader reads the saved data again in the main scene; this only sets the
     // language in which the wait is shown.

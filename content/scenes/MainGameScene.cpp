@@ -152,7 +152,10 @@ LanguageFonts MainSceneContext::Fonts(int language) const {
     return content.fonts->ForLanguage(AllLanguages::listLangShort[language]);
 }
 
-void BuildMainGameScene(World& w) {
+namespace {
+
+// The loader, the resource holder, the cameras and the empty pages.
+MainSceneContext BeginMainGameScene(World& w) {
     GameContent& content = CurrentGameContent();
     // The loader comes first: its creation step reads the saved data before any
     // other component of the scene reads the shared state.
@@ -187,15 +190,43 @@ void BuildMainGameScene(World& w) {
     ctx.highScore = BuildSidePage(ctx, "ContainHighScore", 4, Modules::containHighScore);
     ctx.openBox = BuildSidePage(ctx, "ContainOpenBox", 5, Modules::containOpenBox);
     BuildOverlay(ctx);
+    return ctx;
+}
 
-    BuildPageMainGame(ctx);
-    BuildPageHeroConstruct(ctx);
+void BuildBoardPages(MainSceneContext& ctx) {
     BuildPageAchievement(ctx);
     BuildSocialContent(ctx);
+}
+
+void BuildShopPages(MainSceneContext& ctx) {
     BuildPageShopItem(ctx);
     BuildPageHighScore(ctx);
-    BuildPageOpenBox(ctx);
-    BuildPlatformServices(w);
+}
+
+}  // namespace
+
+SceneSteps MainGameSceneSteps() {
+    // Each step a frame's worth of building, the pages in the order they always had.
+    auto ctx = std::make_shared<std::unique_ptr<MainSceneContext>>();
+    auto page = [ctx](std::function<void(MainSceneContext&)> build) -> SceneBuilder {
+        return [ctx, build](World&) { build(**ctx); };
+    };
+    SceneSteps steps{
+        [ctx](World& w) { *ctx = std::make_unique<MainSceneContext>(BeginMainGameScene(w)); }};
+    for (auto& part : PageMainGameParts()) steps.push_back(page(part));
+    steps.push_back(page(BuildPageHeroConstruct));
+    steps.push_back(page(BuildBoardPages));
+    steps.push_back(page(BuildShopPages));
+    steps.push_back(page(BuildPageOpenBox));
+    steps.push_back([ctx](World& w) {
+        BuildPlatformServices(w);
+        ctx->reset();
+    });
+    return steps;
+}
+
+void BuildMainGameScene(World& w) {
+    for (const SceneBuilder& step : MainGameSceneSteps()) step(w);
 }
 
 }  // namespace qv

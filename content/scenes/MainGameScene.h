@@ -1,10 +1,12 @@
 #pragma once
 // "MainGame": the loader and the resource holder, the main camera with the
 // track, and the six page containers that the page builders fill.
+#include "engine/core/World.h"
+
 namespace qv {
 
-class World;
-
+// The scene in steps of about a frame each, for a load that keeps frames short.
+SceneSteps MainGameSceneSteps();
 void BuildMainGameScene(World& world);
 
 }  // namespace qv

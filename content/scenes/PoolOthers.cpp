@@ -6,10 +6,10 @@
 
 namespace qv {
 
-GameObject* BuildPoolOthers(World& world) {
+GameObject* BuildPoolOthers(World& world, bool withItems) {
     GameObject* pool = world.CreateObject("PoolOthers");
     world.DontDestroyOnLoad(pool);
-    BuildSkyItems(world, pool, CurrentGameContent().sounds);
+    if (withItems) BuildSkyItems(world, pool, CurrentGameContent().Sounds());
     return pool;
 }
 

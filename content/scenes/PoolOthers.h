@@ -6,6 +6,8 @@ namespace qv {
 class GameObject;
 class World;
 
-GameObject* BuildPoolOthers(World& world);
+// The pool with its items, when withItems; else empty, for the launch to fill
+// once the sounds are ready (BuildSkyItems).
+GameObject* BuildPoolOthers(World& world, bool withItems = true);
 
 }  // namespace qv

@@ -80,8 +80,8 @@ std::string ValidateTrack(const TrackData& data) {
     return out;
 }
 
-bool LoadTrackContent(World& world, TrackContent& out, std::string& error, const std::string& dir,
-                      AudioClipPtr horn) {
+bool BeginTrackContent(World& world, TrackContent& out, std::string& error,
+                       const std::string& dir) {
     out = TrackContent();
     if (!LoadTrackData(dir, out.data, error)) return false;
     if (std::string fault = ValidateTrack(out.data); !fault.empty()) {
@@ -89,21 +89,36 @@ bool LoadTrackContent(World& world, TrackContent& out, std::string& error, const
         return false;
     }
     out.art = std::make_shared<TrackArt>();
-    out.art->horn = std::move(horn);
-
     world.BeginBatch();
     out.templates = world.CreateObject("TrackTemplates");
     world.DontDestroyOnLoad(out.templates);
     out.pool = world.CreateObject("PoolTerrains");
     auto* pool = out.pool->AddComponent<CreatePoolTerrains>();
-    for (const SegmentEntry& seg : out.data.segments) {
-        TrackBuild b{world, *out.art, *out.data.FindLook(seg.look), &out.templates->transform()};
-        pool->listTypeTerrain.emplace_back(
-            BuildSegmentTemplate(b, &out.templates->transform(), seg));
-    }
     for (const SceneEntry& scene : out.data.scenes)
         pool->listSceneTerrain.emplace_back(scene.codes);
+    pool->templatesPending = !out.data.segments.empty();
     world.EndBatch();
+    return true;
+}
+
+bool BuildNextTemplate(World& world, TrackContent& track) {
+    auto* pool = track.pool ? track.pool->GetComponent<CreatePoolTerrains>() : nullptr;
+    if (!pool || !track.art || track.built >= track.data.segments.size()) return false;
+    const SegmentEntry& seg = track.data.segments[track.built++];
+    TrackBuild b{world, *track.art, *track.data.FindLook(seg.look), &track.templates->transform()};
+    world.BeginBatch();
+    pool->listTypeTerrain.emplace_back(BuildSegmentTemplate(b, &track.templates->transform(), seg));
+    world.EndBatch();
+    pool->templatesPending = track.built < track.data.segments.size();
+    return pool->templatesPending;
+}
+
+bool LoadTrackContent(World& world, TrackContent& out, std::string& error, const std::string& dir,
+                      AudioClipPtr horn) {
+    if (!BeginTrackContent(world, out, error, dir)) return false;
+    out.art->horn = std::move(horn);
+    while (BuildNextTemplate(world, out)) {
+    }
     return true;
 }
 

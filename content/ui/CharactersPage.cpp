@@ -102,7 +102,7 @@ void SetUpCamera(GameObject* camera) {
 void BuildStage(World& w, GameObject* container) {
     // The spotlight behind the preview's chest, the floor glow under its feet.
     shoplook::AddPicture3D(w, "Backdrop", T(container), {-1.18f, 1.6f, 7}, {9.2f, 13.8f},
-                           shoplook::StageTexture(0.53f, 0.37f));
+                           shoplook::StageTexture(shoplook::kCharactersStage));
     GameObject* stage = w.CreateObject("Stage", T(container));
     stage->transform().SetLocalPosition({kHeroAt.x, kHeroAt.y - 0.08f, 0.2f});
     stage->transform().SetLocalScale({0.78f, 1, 0.78f});

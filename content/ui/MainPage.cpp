@@ -7,7 +7,7 @@
 
 namespace qv {
 
-PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
+std::unique_ptr<MainPageBuild> BeginMainPageContent(MainSceneContext& ctx) {
     World& w = ctx.world;
     GameObject* camera = ctx.mainGame.camera;
     if (!camera || !ctx.mainGame.container || !ctx.mainGame.canvas) return nullptr;
@@ -22,18 +22,36 @@ PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     // The dialogs draw above the HUD; both live and hide with the main page.
     GameObject* dialogs =
         CreateChildCanvas(w, "CanvasDialogs", &ctx.mainGame.container->transform(), 50);
-    MainPageBuild b{w, ctx, *page, &ctx.mainGame.canvas->transform(), &dialogs->transform()};
+    return std::make_unique<MainPageBuild>(
+        MainPageBuild{w, ctx, *page, &ctx.mainGame.canvas->transform(), &dialogs->transform()});
+}
+
+void BuildMainPageMenu(MainPageBuild& b) {
     BuildMenuScene(b);
     BuildMainMenu(b);
     BuildMainHud(b);
+}
+
+void BuildMainPageRun(MainPageBuild& b) {
     BuildRecordControls(b);
     BuildHudTemplates(b);
     BuildBonusRoadPanels(b);
     BuildRunDialogs(b);
+}
+
+void BuildMainPageDialogs(MainPageBuild& b) {
     BuildMenuDialogs(b);
     BuildRaceDialogs(b);
     BuildRaceScreens(b);
-    return page;
+}
+
+PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
+    std::unique_ptr<MainPageBuild> b = BeginMainPageContent(ctx);
+    if (!b) return nullptr;
+    BuildMainPageMenu(*b);
+    BuildMainPageRun(*b);
+    BuildMainPageDialogs(*b);
+    return &b->page;
 }
 
 }  // namespace qv

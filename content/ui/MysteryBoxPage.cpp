@@ -50,7 +50,7 @@ PageOpenMysteryBox* BuildMysteryBoxPage(MainSceneContext& ctx) {
     auto* page = camera->AddComponent<PageOpenMysteryBox>();
 
     shoplook::AddPicture3D(w, "Backdrop", T(container), {0, 1.2f, 8}, {10.5f, 15.5f},
-                           shoplook::StageTexture(0.44f, 0.3f), {1, 0.9f, 0.8f, 1});
+                           shoplook::StageTexture(shoplook::kMysteryBoxStage), {1, 0.9f, 0.8f, 1});
     page->mysteryBox = boxmodels::BuildChest(w);
     page->effectAura = boxmodels::BuildAura(w);
     page->effectExplosion = boxmodels::BuildBurst(w);

@@ -115,8 +115,7 @@ RunEffectViewEnemy* BuildRacePanel(MainPageBuild& b, Transform* play, Ref<UIImag
     effect->textMessage = result;
     effect->colorWin = c.green;
     effect->colorLose = c.red;
-    auto found = b.ctx.content.sounds.find("audioBonusText");
-    if (found != b.ctx.content.sounds.end()) effect->audioEffect = found->second;
+    effect->audioEffect = b.ctx.content.Sound("audioBonusText");
 
     auto* animator = panel->gameObject()->AddComponent<Animator>();
     animator->controller = RacePanelController();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <map>
+#include <utility>
 
 #include "content/art/Icons.h"
 #include "content/art/Painter.h"
@@ -108,8 +111,10 @@ void AddBackdrop(World& w, Transform* canvas) {
              {0.95f, 0.35f, 0.75f, 0.22f});
 }
 
-std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
-    const float spotY = spotHeight * 768, floorY = floorHeight * 768;
+namespace {
+
+Image PaintStage(StageHeights heights) {
+    const float spotY = heights.spot * 768, floorY = heights.floor * 768;
     {
         Image image(512, 768);
         Painter p(image);
@@ -141,10 +146,35 @@ std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight) {
                              260.0f + static_cast<float>((seed >> 10) % 500)};
             p.Circle(at, 1.2f + (seed >> 20) % 3, art::WithAlpha(kWhite, 0.35f));
         }
-        auto texture = Texture::FromImage(image, true);
-        texture->name = "StageBackdrop";
-        return texture;
+        return image;
     }
+}
+
+// Painted on workers ahead of the pages; taken (and let go) by the page that shows it.
+std::map<std::pair<float, float>, std::shared_future<Image>>& StageJobs() {
+    static std::map<std::pair<float, float>, std::shared_future<Image>> jobs;
+    return jobs;
+}
+}  // namespace
+
+void PaintStagesAhead() {
+    for (StageHeights h : {kCharactersStage, kMysteryBoxStage}) {
+        std::shared_future<Image>& job = StageJobs()[{h.spot, h.floor}];
+        if (!job.valid()) job = std::async(std::launch::async, PaintStage, h);
+    }
+}
+
+std::shared_ptr<Texture> StageTexture(StageHeights heights) {
+    std::shared_ptr<Texture> texture;
+    auto it = StageJobs().find({heights.spot, heights.floor});
+    if (it != StageJobs().end()) {
+        texture = Texture::FromImage(it->second.get(), true);
+        StageJobs().erase(it);
+    } else {
+        texture = Texture::FromImage(PaintStage(heights), true);
+    }
+    texture->name = "StageBackdrop";
+    return texture;
 }
 
 GameObject* AddPicture3D(World& w, const std::string& name, Transform* parent, Vector3 at,

@@ -53,10 +53,19 @@ std::shared_ptr<Sprite> StageLight();
 // A screen-filling gradient with two coloured glows, behind a UI-only page.
 void AddBackdrop(World& w, Transform* canvas);
 
+// Where a stage's spotlight and floor glow sit, as fractions of the picture from its bottom.
+struct StageHeights {
+    float spot;
+    float floor;
+};
+inline constexpr StageHeights kCharactersStage{0.53f, 0.37f};
+inline constexpr StageHeights kMysteryBoxStage{0.44f, 0.3f};
+// Each stage takes about 50 ms to paint: the loading scene starts both on workers,
+// and StageTexture then only waits for its picture (painting it when none was started).
+void PaintStagesAhead();
 // The back wall of a page that shows models: a spotlit stage with soft rays
-// (512 x 768), drawn in the 3D scene behind them. The spotlight and the floor
-// glow sit at these heights, as fractions of the picture from its bottom.
-std::shared_ptr<Texture> StageTexture(float spotHeight, float floorHeight);
+// (512 x 768), drawn in the 3D scene behind them.
+std::shared_ptr<Texture> StageTexture(StageHeights heights);
 // An unlit, unfogged picture facing the camera, size world units, under parent.
 GameObject* AddPicture3D(World& w, const std::string& name, Transform* parent, Vector3 at,
                          Vector2 size, std::shared_ptr<Texture> texture,

@@ -56,6 +56,7 @@ void World::HierarchyChanged(const Transform* at) {
 }
 
 GameObject* World::NewObject(const std::string& name, Transform* parent, bool isTemplate) {
+    parent = StagedParent(parent);
     HierarchyChanged(parent);
     auto obj = std::make_unique<GameObject>(this, name);
     GameObject* raw = obj.get();
@@ -142,6 +143,7 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
     if (!original || original->destroyed_) return nullptr;
     std::unordered_map<const Object*, Object*> map;
     map.reserve(64);
+    parent = StagedParent(parent);
     BeginBatch();
     GameObject* root = CloneTree(original, parent, map);
     root->name_ += "(Clone)";
@@ -288,6 +290,7 @@ void World::EndBatch() {
 // ------------------------------------------------------------ components
 
 void World::OnComponentAttached(Component* c) {
+    if (inStagedStep_ && !c->gameObject_->activeInHierarchy_) staged_->made.push_back(c);
     if (c->gameObject_->activeInHierarchy_) ActivateComponent(c);
 }
 
@@ -571,6 +574,7 @@ void World::LoadScene(const std::string& name) {
     }
     World* saved = gCurrent;
     gCurrent = this;
+    CancelStagedLoad();
     UnloadSceneObjects();
     activeScene_ = name;
     BeginBatch();
@@ -603,12 +607,15 @@ bool World::FinishPendingLoads() {
             op->progress = 0.5f;
             continue;
         }
-        if (!op->allowSceneActivation) {
+        if (IsStagedScene(op->sceneName)) {
+            if (!AdvanceStagedLoad(op)) continue;
+        } else if (!op->allowSceneActivation) {
             op->progress = 0.9f;
             continue;
+        } else {
+            LoadScene(op->sceneName);
         }
         std::erase(pendingLoads_, op);
-        LoadScene(op->sceneName);
         loaded = true;
         op->progress = 1;
         op->isDone = true;

@@ -28,6 +28,10 @@ struct AsyncOperation {
 };
 
 using SceneBuilder = std::function<void(World&)>;
+// A scene built over several frames; the steps share what they build through
+// their captures, so a fresh list is made for every load.
+using SceneSteps = std::vector<SceneBuilder>;
+using SceneStepsMaker = std::function<SceneSteps()>;
 
 class World {
 public:
@@ -83,9 +87,16 @@ public:
     // --- scenes ---
     static void RegisterScene(const std::string& name, SceneBuilder builder);
     static bool HasScene(const std::string& name);
+    // A scene too big for one frame: LoadSceneAsync runs one step a frame while the
+    // current scene plays on, the new objects waiting inactive under a hidden root
+    // (so nothing of them draws, updates or wakes); on the frame after the last
+    // step, once activation is allowed, the old scene goes and the new objects
+    // wake in the order they were made. LoadScene builds it all at once.
+    static void RegisterStagedScene(const std::string& name, SceneStepsMaker makeSteps);
     void LoadScene(const std::string& name);  // now
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return !pendingLoads_.empty(); }
 
     // --- systems ---
     template <class T, class... Args>
@@ -134,6 +145,12 @@ private:
     void DestroyComponentNow(Component* c);
     void UnloadSceneObjects();
     bool FinishPendingLoads();  // true when a scene was loaded
+    static bool IsStagedScene(const std::string& name);
+    // The staged load of op: false while steps or the activation are still to come.
+    bool AdvanceStagedLoad(const std::shared_ptr<AsyncOperation>& op);
+    void ActivateStagedScene();
+    void CancelStagedLoad();
+    Transform* StagedParent(Transform* parent) const;
     GameObject* NewObject(const std::string& name, Transform* parent, bool isTemplate);
     GameObject* CloneTree(const GameObject* src, Transform* parent,
                           std::unordered_map<const Object*, Object*>& map);
@@ -163,6 +180,15 @@ private:
     std::vector<Transform*> moved_;
     std::string activeScene_;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads_;
+    struct StagedLoad {
+        std::shared_ptr<AsyncOperation> op;
+        SceneSteps steps;
+        size_t next = 0;
+        Ref<GameObject> root;              // hidden holder of the new scene's roots
+        std::vector<Ref<Component>> made;  // in the order they were attached
+    };
+    std::unique_ptr<StagedLoad> staged_;
+    bool inStagedStep_ = false;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
     World* previousCurrent_ = nullptr;

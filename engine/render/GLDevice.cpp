@@ -313,15 +313,17 @@ GLDevice::GLMesh& GLDevice::Upload(const Mesh& mesh) {
     return g;
 }
 
-GLDevice::GLTexture* GLDevice::Upload(const Texture* tex) {
+GLDevice::GLTexture* GLDevice::Upload(const Texture* tex, int unit) {
     if (!tex) return nullptr;
     auto [it, added] = textures_.try_emplace(tex->resourceId());
     GLTexture& g = it->second;
     if (!added && g.version == tex->version()) return &g;
     if (added) glGenTextures(1, &g.texture);
-    glActiveTexture(GL_TEXTURE0);
+    // On the unit it is meant for: uploading the glyph atlas through unit 0 once left it
+    // in place of the picture bound there just before, and the pills drew the glyphs.
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, g.texture);
-    boundTex_[0] = g.texture;
+    boundTex_[unit] = g.texture;
     const bool resized = g.width != tex->width() || g.height != tex->height();
     const GLint wrap = tex->wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -389,11 +391,12 @@ GLDevice::GLTexture* GLDevice::Upload(const Texture* tex) {
     g.height = tex->height();
     g.version = tex->version();
     stats_.liveTextures = static_cast<int>(textures_.size());
+    if (unit != 0) glActiveTexture(GL_TEXTURE0);
     return &g;
 }
 
 void GLDevice::BindTexture(int unit, const Texture* tex, unsigned fallback) {
-    GLTexture* g = Upload(tex);
+    GLTexture* g = Upload(tex, unit);
     unsigned id = g ? g->texture : fallback;
     if (boundTex_[unit] == id) return;
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

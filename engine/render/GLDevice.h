@@ -57,7 +57,7 @@ private:
     void UsePassUniforms(Program& p);
     void UseProgram(unsigned id);
     GLMesh& Upload(const Mesh& mesh);
-    GLTexture* Upload(const Texture* texture);
+    GLTexture* Upload(const Texture* texture, int unit = 0);
     void BindTexture(int unit, const Texture* texture, unsigned fallback);
     void SetBlend(BlendMode mode);
     void SetDepth(bool test, bool write);

@@ -21,8 +21,14 @@ void LoadController::CallStart() {
 }
 
 void LoadController::CallRun() {
-    if (GameObject* pool = poolTerrains)
-        if (auto* builder = pool->GetComponent<CreatePoolTerrains>()) builder->CallStart();
+    GameObject* pool = poolTerrains;
+    auto* builder = pool ? pool->GetComponent<CreatePoolTerrains>() : nullptr;
+    // The launch may still be making the pool's templates behind the bar.
+    if (builder && builder->templatesPending) {
+        Invoke("CallRun", kPollSeconds);
+        return;
+    }
+    if (builder) builder->CallStart();
     Invoke("CheckProgress", kPollSeconds);
 }
 
@@ -44,6 +50,8 @@ void LoadController::CheckProgress() {
             panel->SetActive(true);
             if (auto* effect = panel->GetComponent<RunEffectPanel>()) effect->CallClose();
         }
+        nextScene_ = world().LoadSceneAsync(nameSceneLoad);
+        nextScene_->allowSceneActivation = false;
         Invoke("NextScene", kCloseSeconds);
     } else {
         Invoke("CheckProgress", kPollSeconds);
@@ -52,7 +60,10 @@ void LoadController::CheckProgress() {
 
 void LoadController::NextScene() {
     CancelInvoke();
-    world().LoadSceneAsync(nameSceneLoad);
+    if (nextScene_)
+        nextScene_->allowSceneActivation = true;
+    else
+        world().LoadSceneAsync(nameSceneLoad);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The loading scene's driver: starts the terrain pool, shows its progress on
 // the bar (fill and a colour blend), plays the closing transition and then
 // loads the main scene; the pool lives on through the change.
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@
 namespace qv {
 
 class UIImage;
+struct AsyncOperation;
 
 class LoadController : public Component {
     QV_COMPONENT(LoadController)
@@ -44,6 +46,10 @@ public:
 
     // Share of the pool built; a scene without a pool counts as complete.
     float Progress() const;
+
+private:
+    // The main scene, building behind the closing transition until NextScene lets it in.
+    std::shared_ptr<AsyncOperation> nextScene_;
 };
 
 }  // namespace qv

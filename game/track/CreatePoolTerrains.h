@@ -25,13 +25,14 @@ public:
     int indexI = 0;
     int indexJ = 0;
     std::vector<Ref<TerrainInformation>> listTerrainNow;
+    bool templatesPending = false;  // the launch still makes templates: wait before starting
 
     template <class V>
     void Reflect(V& v) {
         v("listTypeTerrain", listTypeTerrain)("listSceneTerrain", listSceneTerrain)(
             "listUseTerrain", listUseTerrain)("totalObject", totalObject)("runTime", runTime)(
-            "mesStart", mesStart)("indexI", indexI)("indexJ", indexJ)("listTerrainNow",
-                                                                      listTerrainNow);
+            "mesStart", mesStart)("indexI", indexI)("indexJ", indexJ)(
+            "listTerrainNow", listTerrainNow)("templatesPending", templatesPending);
     }
     static void RegisterMethods(MethodRegistry<CreatePoolTerrains>& r) {
         r.Add("CallStart", &CreatePoolTerrains::CallStart);

@@ -55,6 +55,17 @@ TEST_F(LoadingSceneTest, PoolOf150BuildsInThreeSecondsAndMainGameLoadsAfterTheBa
     EXPECT_EQ(kept->GetComponent<CreatePoolTerrains>(), pool);
 }
 
+TEST_F(LoadingSceneTest, ThePoolWaitsForTemplatesTheLaunchIsStillMaking) {
+    CreatePoolTerrains* pool = UseFixturePool(10);
+    pool->templatesPending = true;
+    world().LoadScene(kLoadingScene);
+    RunFor(1.5);
+    EXPECT_FALSE(pool->mesStart);
+    EXPECT_FLOAT_EQ(Controller()->imgProgress->fillAmount, 0);
+    pool->templatesPending = false;
+    EXPECT_TRUE(RunUntil([&] { return pool->mesStart; }, 0.05));
+}
+
 TEST_F(LoadingSceneTest, WithoutAPoolTheBarCountsFullAndTheGameStillStarts) {
     world().LoadScene(kLoadingScene);
     LoadController* load = Controller();

@@ -34,6 +34,25 @@ TEST_F(StartGameTest, HeadlessLaunchReachesMainGameWithSaveAndResources) {
     EXPECT_TRUE(Modules::poolOthers);
 }
 
+TEST_F(StartGameTest, TheTrackTemplatesAreMadeBehindTheBarBeforeThePoolIsDue) {
+    ASSERT_EQ(StartGame(world(), fonts_.get()), "");
+    const GameContent& content = CurrentGameContent();
+    GameObject* poolObject = content.poolTerrains;
+    ASSERT_NE(poolObject, nullptr);
+    auto* pool = poolObject->GetComponent<CreatePoolTerrains>();
+    // The first frame of the loading scene does not wait for them.
+    EXPECT_TRUE(pool->templatesPending);
+    EXPECT_TRUE(pool->listTypeTerrain.empty());
+
+    ASSERT_TRUE(RunUntil([&] { return pool->mesStart; }, 5));
+    EXPECT_NEAR(now(), 1.0, 0.05);  // the loading takes no longer for them
+    EXPECT_FALSE(pool->templatesPending);
+    EXPECT_EQ(pool->listTypeTerrain.size(), content.track.segments.size());
+    GameObject* items = content.poolOthers;
+    ASSERT_NE(items, nullptr);
+    EXPECT_GT(items->transform().childCount(), 0);
+}
+
 TEST_F(StartGameTest, StartingInMainGameBuildsThePoolAtOnce) {
     ASSERT_EQ(StartGame(world(), fonts_.get(), kMainGameScene), "");
     EXPECT_EQ(world().activeScene(), kMainGameScene);
