@@ -72,8 +72,10 @@ void Share(Ref<T>& mine, Ref<T>& shared) {
 }  // namespace
 
 PageMainGame* PageMainGame::Find() {
-    if (GameObject* camera = page::PageObject(Modules::containMainGame.get(), "MainCamera"))
-        if (PageMainGame* page = camera->GetComponent<PageMainGame>()) return page;
+    // The controller sits under "CamContent", the page's camera rig: finding it there spares
+    // callers that ask every frame a walk of the whole scene.
+    if (GameObject* content = page::PageObject(Modules::containMainGame.get(), "CamContent"))
+        if (PageMainGame* page = content->GetComponentInChildren<PageMainGame>(true)) return page;
     World* world = World::Current();
     return world ? world->FindObjectOfType<PageMainGame>(true) : nullptr;
 }
