@@ -64,9 +64,9 @@ void ZSweep::Insert(int slot, const Box3& box, uint32_t layerBit, bool trigger) 
     e.layerBit = layerBit;
     e.trigger = trigger;
     e.large = SpanZ(box) > kLargeSpan;
+    e.movedAt = step_;
     loose_.push_back(e);
     Place(loose_.back(), Where::Loose, loose_.size() - 1);
-    where_[slot].movedAt = step_;
     ++live_;
     dirty_ = true;
 }
@@ -107,10 +107,10 @@ void ZSweep::Wake(int slot, const Box3& box) {
     e.box = box;
     e.jumped = false;
     e.large = SpanZ(box) > kLargeSpan;
+    e.movedAt = step_;
     loose_.push_back(e);
     w.index = static_cast<int>(loose_.size() - 1);
     w.list = Where::Loose;
-    w.movedAt = step_;
     dirty_ = true;
 }
 
@@ -120,7 +120,7 @@ void ZSweep::Move(int slot, const Box3& box) {
     Where& w = where_[slot];
     if (Same(e->box, box)) return;
     if (w.list == Where::Idle) return Wake(slot, box);
-    w.movedAt = step_;
+    e->movedAt = step_;
     e->box = box;
     if (w.list == Where::Loose) return;
     keys_[w.index] = box.min.z;
@@ -161,7 +161,7 @@ size_t ZSweep::UpperBound(const std::vector<Entry>& v, float minZ) {
 // them moved since the last sort, so the scan mostly takes them out in order.
 void ZSweep::Retire() {
     for (Entry& e : sorted_) {
-        if (e.slot < 0 || e.jumped || step_ - where_[e.slot].movedAt < kIdleSteps) continue;
+        if (e.slot < 0 || e.jumped || step_ - e.movedAt < kIdleSteps) continue;
         retired_.push_back(e);
         e.slot = -1;
         dirty_ = true;

@@ -25,6 +25,7 @@ public:
         Box3 box;
         int slot = -1;  // collider slot in the physics world; -1 once removed
         uint32_t layerBit = 1;
+        uint32_t movedAt = 0;  // the step that last re-read or moved it
         bool trigger = false;
         bool large = false;
         bool jumped = false;  // moved further than kJump since the last sort
@@ -38,7 +39,7 @@ public:
 
     // New boxes for any number of entries, then one Resort before the next query.
     void Refresh(int slot, const Box3& box, uint32_t layerBit, bool trigger) {
-        Where& w = where_[slot];
+        const Where w = where_[slot];
         if (w.list == Where::Idle) [[unlikely]] {
             Entry& e = idle_[w.index];
             e.layerBit = layerBit;
@@ -46,8 +47,6 @@ public:
             if (!Same(e.box, box)) Wake(slot, box);
             return;
         }
-        // Re-read counts as moved: the world only re-reads what it saw move.
-        w.movedAt = step_;
         Entry& e = w.list == Where::Loose ? loose_[w.index] : sorted_[w.index];
         if (w.list == Where::Sorted) {
             float span = box.max.z - box.min.z;
@@ -59,6 +58,7 @@ public:
         e.box = box;
         e.layerBit = layerBit;
         e.trigger = trigger;
+        e.movedAt = step_;  // a re-read counts as a move: the world re-reads what it saw move
     }
     // Puts the order right; a new step also sends boxes that stayed still to the idle list.
     void Resort(bool newStep = false);
@@ -156,7 +156,6 @@ private:
         enum List : uint8_t { Sorted, Loose, Idle };
         int index = -1;
         List list = Sorted;
-        uint32_t movedAt = 0;  // the step that last changed its box
     };
     static bool Same(const Box3& a, const Box3& b) { return a.min == b.min && a.max == b.max; }
     // First entry with box.min.z >= minZ, and first with box.min.z > minZ.
