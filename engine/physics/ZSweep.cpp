@@ -1,6 +1,7 @@
 #include "engine/physics/ZSweep.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -190,6 +191,47 @@ void ZSweep::MergeIdle() {
         idleSpan_ = std::max(idleSpan_, SpanZ(idle_[i].box));
         Place(idle_[i], Where::Idle, i);
     }
+    IndexIdle();
+}
+
+// About four entries a cell. Holes keep their boxes, so the index stays right
+// until the next merge.
+void ZSweep::IndexIdle() {
+    idleIndex_.clear();
+    const size_t n = idle_.size();
+    if (n < 16) return;
+    float base = idle_.front().box.min.z, range = idle_.back().box.min.z - base;
+    size_t cells = n / 4;
+    float inv = static_cast<float>(cells) / range;
+    if (!(range > 0) || !std::isfinite(inv) || !std::isfinite(base)) return;
+    idleBase_ = base;
+    idleInvCell_ = inv;
+    idleIndex_.resize(cells + 1);
+    size_t i = 0;
+    for (size_t k = 0; k <= cells; ++k) {
+        float edge = base + static_cast<float>(k) / inv;
+        while (i < n && idle_[i].box.min.z < edge) ++i;
+        idleIndex_[k] = static_cast<uint32_t>(i);
+    }
+}
+
+size_t ZSweep::IdleBound(float minZ, bool upper) const {
+    auto first = idle_.begin(), last = idle_.end();
+    const float f = (minZ - idleBase_) * idleInvCell_;
+    if (!idleIndex_.empty() && std::isfinite(f)) {
+        // One cell either side of the one minZ falls in covers the rounding.
+        const size_t cells = idleIndex_.size() - 1;
+        size_t k = f > 0 ? std::min(static_cast<size_t>(std::min(f, float(cells))), cells - 1) : 0;
+        if (k >= 1) first += idleIndex_[k - 1];
+        if (k + 2 <= cells) last = idle_.begin() + idleIndex_[k + 2];
+    }
+    // Entries before the bound are those that sort below minZ.
+    auto below = [&](const Entry& e) { return upper ? !(minZ < e.box.min.z) : e.box.min.z < minZ; };
+    auto it = std::partition_point(first, last, below);
+    // Should rounding have put the window off the place, search the whole list.
+    if ((it != idle_.begin() && !below(*(it - 1))) || (it != idle_.end() && below(*it)))
+        it = std::partition_point(idle_.begin(), idle_.end(), below);
+    return static_cast<size_t>(it - idle_.begin());
 }
 
 void ZSweep::Resort(bool newStep) {

@@ -82,7 +82,7 @@ public:
     template <class End, class F>
     void Ascend(float z0, End&& end, F&& visit) const {
         size_t i = LowerBound(sorted_, z0 - maxSpan_), ni = sorted_.size();
-        size_t j = LowerBound(idle_, z0 - idleSpan_), nj = idle_.size();
+        size_t j = IdleBound(z0 - idleSpan_, false), nj = idle_.size();
         while (i < ni || j < nj) {
             const float nextIdle = j < nj ? idle_[j].box.min.z : INFINITY;
             for (; i < ni; ++i) {
@@ -111,7 +111,7 @@ public:
     template <class End, class F>
     void Descend(float z0, End&& end, F&& visit) const {
         size_t i = UpperBound(sorted_, z0), li = 0;
-        size_t j = UpperBound(idle_, z0), lj = 0;
+        size_t j = IdleBound(z0, true), lj = 0;
         while (i > li || j > lj) {
             const float nextIdle = j > lj ? idle_[j - 1].box.min.z : -INFINITY;
             for (; i > li; --i) {
@@ -161,6 +161,9 @@ private:
     // First entry with box.min.z >= minZ, and first with box.min.z > minZ.
     static size_t LowerBound(const std::vector<Entry>& v, float minZ);
     static size_t UpperBound(const std::vector<Entry>& v, float minZ);
+    // The same on the idle list, narrowed first by its coarse index.
+    size_t IdleBound(float minZ, bool upper) const;
+    void IndexIdle();
     void Place(Entry& e, Where::List list, size_t index);
     void Wake(int slot, const Box3& box);
     void Retire();
@@ -177,6 +180,10 @@ private:
     std::vector<float> keys_;  // sorted_[i].box.min.z, packed for the sort's scan
     float maxSpan_ = 0;
     float idleSpan_ = 0;
+    // idleIndex_[k]: the first idle entry with near Z >= idleBase_ + k / idleInvCell_.
+    // The idle list only changes at a merge, so a lookup can skip the binary search.
+    std::vector<uint32_t> idleIndex_;
+    float idleBase_ = 0, idleInvCell_ = 0;
     size_t live_ = 0;
     size_t idleHoles_ = 0;
     uint32_t step_ = 0;
