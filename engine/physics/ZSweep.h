@@ -85,14 +85,17 @@ public:
         size_t j = IdleBound(z0 - idleSpan_, false), nj = idle_.size();
         while (i < ni || j < nj) {
             const float nextIdle = j < nj ? idle_[j].box.min.z : INFINITY;
+            float stop = std::min(end(), nextIdle);  // one test an entry in the long runs
             for (; i < ni; ++i) {
                 const Entry& e = sorted_[i];
-                if (e.box.min.z > end()) {
-                    ni = i;
+                if (e.box.min.z > stop) {
+                    if (e.box.min.z > end()) ni = i;
                     break;
                 }
-                if (e.box.min.z > nextIdle) break;
-                if (e.slot >= 0) visit(e);
+                if (e.slot >= 0) {
+                    visit(e);
+                    stop = std::min(end(), nextIdle);
+                }
             }
             const float nextActive = i < ni ? sorted_[i].box.min.z : INFINITY;
             for (; j < nj; ++j) {
@@ -114,14 +117,17 @@ public:
         size_t j = IdleBound(z0, true), lj = 0;
         while (i > li || j > lj) {
             const float nextIdle = j > lj ? idle_[j - 1].box.min.z : -INFINITY;
+            float stop = std::max(end() - maxSpan_, nextIdle);
             for (; i > li; --i) {
                 const Entry& e = sorted_[i - 1];
-                if (e.box.min.z < end() - maxSpan_) {
-                    li = i;
+                if (e.box.min.z < stop) {
+                    if (e.box.min.z < end() - maxSpan_) li = i;
                     break;
                 }
-                if (e.box.min.z < nextIdle) break;
-                if (e.slot >= 0) visit(e);
+                if (e.slot >= 0) {
+                    visit(e);
+                    stop = std::max(end() - maxSpan_, nextIdle);
+                }
             }
             const float nextActive = i > li ? sorted_[i - 1].box.min.z : -INFINITY;
             for (; j > lj; --j) {
