@@ -83,6 +83,7 @@ void BM_FixedStep(benchmark::State& state) {
     Track track(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) track.Step();
     state.counters["colliders"] = double(track.physics->colliderCount());
+    state.counters["idle"] = double(track.physics->idleColliderCount());
 }
 // 600 colliders, 400 of them moving; then more moving track or more still scenery.
 BENCHMARK(BM_FixedStep)

@@ -316,7 +316,7 @@ void PhysicsWorld::Sync(bool newStep) {
         }
     }
     if (newStep) movedLast_ = moved;
-    sweep_.Resort();
+    sweep_.Resort(newStep);
 }
 
 void PhysicsWorld::SyncTransforms() {

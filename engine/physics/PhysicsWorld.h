@@ -15,7 +15,9 @@
 // joined, and those on a body. A collider's own fields (center, size,
 // isTrigger) are read at those times too; after changing them on a collider
 // that stays put, call transform().MarkChanged() on it, or SyncTransforms(),
-// which re-reads every collider. SetLayer marks the transform itself.
+// which re-reads every collider. SetLayer marks the transform itself. After
+// standing still for a few steps a collider also leaves the broadphase's
+// sorted list for its idle one (see ZSweep), so moving boxes no longer pass it.
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
     void SyncTransforms();
 
     size_t colliderCount() const { return sweep_.size(); }
+    // Colliders that stood still long enough to leave the broadphase's sorted work.
+    size_t idleColliderCount() const { return sweep_.idleCount(); }
     size_t bodyCount() const { return bodies_.size(); }
     size_t touchingCount() const { return pairs_.size(); }
 

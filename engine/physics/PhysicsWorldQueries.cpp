@@ -16,23 +16,17 @@ bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction q) const {
 template <class F>
 void PhysicsWorld::WalkRay(const Vector3& origin, const Vector3& dir, const float& reach,
                            F&& test) const {
-    const auto& sorted = sweep_.sorted();
-    float span = sweep_.maxSpan();
     float z0 = origin.z, dz = dir.z;
     auto zAt = [&](float t) { return std::fabs(dz) < 1e-12f ? z0 : z0 + dz * t; };
+    auto end = [&] { return zAt(reach); };
     if (dz >= 0) {
-        for (size_t i = sweep_.LowerBound(z0 - span); i < sorted.size(); ++i) {
-            const ZSweep::Entry& e = sorted[i];
-            if (e.box.min.z > zAt(reach)) break;
-            if (e.slot >= 0 && e.box.max.z >= z0) test(e);
-        }
+        sweep_.Ascend(z0, end, [&](const ZSweep::Entry& e) {
+            if (e.box.max.z >= z0) test(e);
+        });
     } else {
-        for (size_t i = sweep_.UpperBound(z0); i-- > 0;) {
-            const ZSweep::Entry& e = sorted[i];
-            float zEnd = zAt(reach);
-            if (e.box.min.z < zEnd - span) break;
-            if (e.slot >= 0 && e.box.max.z >= zEnd) test(e);
-        }
+        sweep_.Descend(z0, end, [&](const ZSweep::Entry& e) {
+            if (e.box.max.z >= zAt(reach)) test(e);
+        });
     }
     for (const ZSweep::Entry& e : sweep_.loose())
         if (e.slot >= 0) test(e);

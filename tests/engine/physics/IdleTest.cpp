@@ -145,5 +145,62 @@ TEST_F(Idle, OneBoxMovingAfterTheWholeWorldMoved) {
     EXPECT_FALSE(HitAt(15));
 }
 
+// Still boxes leave the broadphase's sorted work; the hero must meet them as
+// before, whether it runs into them or they start moving towards it, and once
+// idle again while touching, the contact lasts until one of them moves away.
+TEST_F(Idle, ABoxThatWentIdleMeetsTheHeroAndWakesAgain) {
+    struct Case {
+        const char* what;
+        bool boxesMove;  // else the hero runs into them
+    };
+    const Case cases[] = {{"the boxes come at the hero", true}, {"the hero runs at them", false}};
+    float x = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 40;
+        Box("Ground", {x, -0.5f, 10}, {6, 1, 30});  // short enough to go idle
+        GameObject* coin = Box("Coin", {x, 1, 6}, {1, 1, 1}, 0, true);
+        GameObject* wall = Box("Wall", {x, 2, 12}, {4, 4, 1});
+        Hero({x, 0, 0});
+        Steps(2 * static_cast<int>(ZSweep::kIdleSteps + ZSweep::kRetireEvery));
+        // All but the hero's own volume, the ground under it included.
+        ASSERT_EQ(physics.idleColliderCount(), physics.colliderCount() - 1);
+        heroLog->heard.clear();  // landing on the ground
+
+        const Vector3 run{0, 0, 0.25f};
+        std::vector<Slider*> sliders;
+        if (c.boxesMove) {
+            for (GameObject* go : {coin, wall}) sliders.push_back(go->AddComponent<Slider>());
+            for (Slider* s : sliders) s->perStep = -run;
+        } else {
+            sliders.push_back(hero->AddComponent<Slider>());
+            sliders.back()->perStep = run;
+        }
+        ASSERT_TRUE(StepUntil([&] { return heroLog->Count("enter", "Wall") > 0; }, 200));
+        EXPECT_EQ(heroLog->Count("trigger", "Coin"), 1);
+        EXPECT_EQ(heroLog->Count("untrigger", "Coin"), 1);
+        EXPECT_NEAR(hero->transform().position().y, 0, 1e-3f) << "fell through the idle ground";
+        if (c.boxesMove) {
+            EXPECT_LT(physics.idleColliderCount(), physics.colliderCount() - 1);
+        }
+
+        for (Slider* s : sliders) world.Destroy(s);
+        Steps(2 * static_cast<int>(ZSweep::kIdleSteps + ZSweep::kRetireEvery));
+        EXPECT_EQ(physics.idleColliderCount(), physics.colliderCount() - 1);
+        EXPECT_EQ(heroLog->Count("exit", "Wall"), 0) << "a contact lost as the wall went idle";
+
+        wall->transform().Translate({10, 0, 0});
+        Steps(1);
+        EXPECT_EQ(heroLog->Count("exit", "Wall"), 1);
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::Raycast({x + 10, 10, wall->transform().position().z}, {0, -1, 0}, hit));
+        EXPECT_EQ(hit.collider->gameObject(), wall);
+
+        for (GameObject* go : {coin, wall, hero}) world.Destroy(go);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace qv::test
