@@ -9,6 +9,8 @@ namespace qv {
 const char* Usage() {
     return "usage: quorvane [options]\n"
            "  --headless            no window or audio device; fixed 1/60 s frames, as fast as possible\n"
+           "  --paced               with --headless: each frame waits for its 1/60 s of the wall clock\n"
+           "                        (two racing processes then meet at a player's pace)\n"
            "  --data-dir DIR        where preferences and the device id live (default: XDG data dir)\n"
            "  --seconds N           quit after N seconds of game time, saving as a normal quit does\n"
            "  --seed N              seed the random numbers\n"
@@ -71,6 +73,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--paced") {
+            o.paced = true;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--record-run") {

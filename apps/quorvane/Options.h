@@ -9,6 +9,7 @@ namespace qv {
 
 struct Options {
     bool headless = false;
+    bool paced = false;  // headless frames kept to the wall clock
     std::string dataDir;          // empty: the user's XDG data directory
     std::optional<double> seconds;
     std::optional<uint64_t> seed;

@@ -8,6 +8,7 @@
 #include <future>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "apps/quorvane/FrameStats.h"
 #include "apps/quorvane/Options.h"
@@ -171,8 +172,14 @@ int main(int argc, char** argv) {
     bool running = true;
     // Wall times from the process start to the first frame and to the first frame past loading.
     double firstFrameMs = -1, menuMs = -1;
+    // --paced: headless frame n starts n/60 s after the first.
+    const auto pacedStart = std::chrono::steady_clock::now();
+    int64_t pacedFrames = 0;
     while (running) {
         float dt = headlessDt;
+        if (opt.headless && opt.paced)
+            std::this_thread::sleep_until(pacedStart +
+                                          std::chrono::microseconds(pacedFrames++ * 1000000 / 60));
         if (!opt.headless) {
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();

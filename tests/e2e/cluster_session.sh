@@ -68,7 +68,9 @@ poster_pid=$!
 pids+=("$poster_pid")
 
 racer() {  # name seed rooms
-  timeout 330 "$game" --headless --bot --race --seconds ${QV_E2E_CLUSTER_SECONDS:-150} --seed "$2" --summary \
+  # Paced: unpaced headless racers, a frame in a few hundredths of a millisecond, finish a race
+  # before the test can see it under way.
+  timeout 330 "$game" --headless --paced --bot --race --seconds ${QV_E2E_CLUSTER_SECONDS:-60} --seed "$2" --summary \
     --server "$QV_CLUSTER_HTTP" --rooms "$3" --data-dir "$work/$1" >"$work/$1.out" 2>"$work/$1.err"
 }
 racer a 1 "$QV_CLUSTER_ROOMS1" &
@@ -87,7 +89,7 @@ pids+=("$b_pid")
 
 # A race is under way once both racers are in the room on the first room server, its
 # handshake (the only messages headless racers exchange) has gone quiet and the 3 s count
-# (0.6 s of the clock) has run out.
+# has run out: the room has relayed nothing for 4 s.
 racing=""
 quiet=0
 last=-1
@@ -97,9 +99,8 @@ for _ in $(seq 1 400); do
   [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_clients)" = 2 ] || { quiet=0; continue; }
   now=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
   if [ "${now:-0}" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=${now:-0}; fi
-  # Headless games run several times faster than the clock, so a race lasts a few seconds:
-  # kill while the room is still quiet (no result has been sent yet).
-  if [ "$quiet" -ge 2 ] && [ "$last" -ge 8 ]; then racing=yes; break; fi
+  # Kill while the room is still quiet (no result has been sent yet).
+  if [ "$quiet" -ge 8 ] && [ "$last" -ge 8 ]; then racing=yes; break; fi
 done
 [ -n "$racing" ] || fail "no race started across the two room servers: $(tail -3 "$work/a.err") / $(tail -3 "$work/b.err")"
 [ "$(metric "$QV_CLUSTER_ROOMS2" qv_rooms_connects_total)" -ge 1 ] \
