@@ -47,11 +47,21 @@ if [ "$have" -lt "$ROWS" ]; then
   echo "bench: fill took $((SECONDS - start)) s"
 fi
 
+# The servers and the load get cores of their own where there are enough (eight or more):
+# wrk and the hostile clients on one half, quorvane-server and nginx on the other, so the load
+# generator's CPU is not counted against the server it measures.
+read -r SERVER_CPUS LOAD_CPUS < <(python3 -c 'import os
+c = sorted(os.sched_getaffinity(0)); h = len(c) // 2
+print(",".join(map(str, c[:h])), ",".join(map(str, c[h:]))) if len(c) >= 8 else print("- -")')
+# Only ever run in a subshell (a background job or $(...)): exec keeps $! the program's PID.
+on_server() { if [ "$SERVER_CPUS" = - ]; then exec "$@"; else exec taskset -c "$SERVER_CPUS" "$@"; fi; }
+on_load() { if [ "$LOAD_CPUS" = - ]; then exec "$@"; else exec taskset -c "$LOAD_CPUS" "$@"; fi; }
+
 THREADS=$((CONNS * 2))
 [ "$THREADS" -lt 64 ] && THREADS=64
 # Every load client comes from 127.0.0.1, so the per-address post limits are off here; the
 # room server stays off, so only the score server is measured.
-"$SERVER" --listen "127.0.0.1:$PORT" --data-dir "$DIR" --threads "$THREADS" \
+on_server "$SERVER" --listen "127.0.0.1:$PORT" --data-dir "$DIR" --threads "$THREADS" \
   --address-limits 0,0 --rooms none > "$DIR/server.log" 2>&1 &
 PID=$!
 NGINX_PID=""
@@ -82,7 +92,7 @@ post() {  # script body: prints the answer's body (bash's /dev/tcp, so no HTTP c
 declare -A RPS P99 ERR
 run() {  # name lua [connections] [seconds] [base]
   local out
-  out=$(QV_BENCH_ROWS=$ROWS wrk -t"$WRK_THREADS" -c"${3:-$CONNS}" -d"${4:-$SECS}s" --timeout 5s \
+  out=$(QV_BENCH_ROWS=$ROWS on_load wrk -t"$WRK_THREADS" -c"${3:-$CONNS}" -d"${4:-$SECS}s" --timeout 5s \
         --latency ${2:+-s "$HERE/$2"} "${5:-$BASE}")
   echo "$out" | sed "s/^/  [$1] /"
   RPS[$1]=$(echo "$out" | awk '/Requests\/sec/ {print $2}')
@@ -123,7 +133,7 @@ http {
   server { listen 127.0.0.1:$NGINX_PORT; root $root/www; }
 }
 CONF
-  "$NGINX" -e "$root/error.log" -p "$root" -c "$root/nginx.conf" -g 'daemon off;' &
+  on_server "$NGINX" -e "$root/error.log" -p "$root" -c "$root/nginx.conf" -g 'daemon off;' &
   NGINX_PID=$!
   for _ in $(seq 1 50); do
     (exec 3<>"/dev/tcp/127.0.0.1/$NGINX_PORT") 2>/dev/null && return 0
@@ -135,7 +145,7 @@ CONF
 }
 
 attack() {  # kind count seconds
-  python3 "$HERE/attack.py" "$PORT" "$1" "$2" "$3" > "$DIR/attack-$1.log" 2>&1 &
+  on_load python3 "$HERE/attack.py" "$PORT" "$1" "$2" "$3" > "$DIR/attack-$1.log" 2>&1 &
   ATTACK_PIDS+=($!)
 }
 
@@ -153,7 +163,7 @@ run nginx "" "$CONNS" "$SECS" "http://127.0.0.1:$NGINX_PORT/list.txt"
 run world2 list_world.lua
 
 # Lists while posts run alongside on a few connections of their own.
-QV_BENCH_ROWS=$ROWS wrk -t2 -c16 -d"$((SECS + 2))s" --timeout 5s -s "$HERE/post.lua" "$BASE" \
+QV_BENCH_ROWS=$ROWS on_load wrk -t2 -c16 -d"$((SECS + 2))s" --timeout 5s -s "$HERE/post.lua" "$BASE" \
   > "$DIR/post-beside.log" 2>&1 &
 BESIDE=$!
 sleep 1
