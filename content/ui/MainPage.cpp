@@ -26,31 +26,23 @@ std::unique_ptr<MainPageBuild> BeginMainPageContent(MainSceneContext& ctx) {
         MainPageBuild{w, ctx, *page, &ctx.mainGame.canvas->transform(), &dialogs->transform()});
 }
 
-void BuildMainPageMenu(MainPageBuild& b) {
-    BuildMenuScene(b);
-    BuildMainMenu(b);
-    BuildMainHud(b);
-}
-
-void BuildMainPageRun(MainPageBuild& b) {
-    BuildRecordControls(b);
-    BuildHudTemplates(b);
-    BuildBonusRoadPanels(b);
-    BuildRunDialogs(b);
-}
-
-void BuildMainPageDialogs(MainPageBuild& b) {
-    BuildMenuDialogs(b);
-    BuildRaceDialogs(b);
-    BuildRaceScreens(b);
+const std::vector<std::vector<MainPagePiece>>& MainPagePieces() {
+    static const std::vector<std::vector<MainPagePiece>> groups{
+        {BuildMenuScene},
+        {BuildMainMenu},
+        {BuildMainHud, BuildRecordControls, BuildHudTemplates},
+        {BuildBonusRoadPanels},
+        {BuildRunDialogs},
+        {BuildMenuDialogs, BuildRaceDialogs, BuildRaceScreens},
+    };
+    return groups;
 }
 
 PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
     std::unique_ptr<MainPageBuild> b = BeginMainPageContent(ctx);
     if (!b) return nullptr;
-    BuildMainPageMenu(*b);
-    BuildMainPageRun(*b);
-    BuildMainPageDialogs(*b);
+    for (const std::vector<MainPagePiece>& group : MainPagePieces())
+        for (MainPagePiece piece : group) piece(*b);
     return &b->page;
 }
 

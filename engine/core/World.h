@@ -97,6 +97,9 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     const std::string& activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return !pendingLoads_.empty(); }
+    // Components of the staged scene built so far, in the order they were made; empty when
+    // no staged load runs. The renderer sends their pictures and meshes ahead from here.
+    const std::vector<Ref<Component>>& stagedComponents() const;
 
     // --- systems ---
     template <class T, class... Args>

@@ -19,6 +19,11 @@ void World::RegisterStagedScene(const std::string& name, SceneStepsMaker makeSte
     });
 }
 
+const std::vector<Ref<Component>>& World::stagedComponents() const {
+    static const std::vector<Ref<Component>> none;
+    return staged_ ? staged_->made : none;
+}
+
 bool World::IsStagedScene(const std::string& name) {
     return StagedSceneRegistry().count(name) > 0;
 }

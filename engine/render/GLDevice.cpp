@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/GLShaders.h"
+#include "engine/render/MipChain.h"
 
 namespace qv {
 
@@ -364,6 +365,7 @@ GLDevice::GLTexture* GLDevice::Upload(const Texture* tex, int unit) {
         const bool alpha = tex->format() == TextureFormat::Alpha8;
         const GLenum fmt = alpha ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        bool mipsDone = false;
         RectInt region = added || resized ? RectInt{} : tex->UploadRegion(g.version);
         if (region.width > 0 && region.height > 0) {
             glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->width());
@@ -375,15 +377,30 @@ GLDevice::GLTexture* GLDevice::Upload(const Texture* tex, int unit) {
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, tex->width(), tex->height(), 0,
-                         fmt, GL_UNSIGNED_BYTE, tex->data().data());
+            const GLint internal = alpha ? GL_R8 : GL_RGBA8;
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, tex->width(), tex->height(), 0, fmt,
+                         GL_UNSIGNED_BYTE, tex->data().data());
+            if (mips) {
+                int w = tex->width(), h = tex->height();
+                std::vector<uint8_t> level;
+                for (GLint i = 1; w > 1 || h > 1; ++i) {
+                    int nw = 0, nh = 0;
+                    level = HalveTexels(i == 1 ? tex->data().data() : level.data(), w, h,
+                                        alpha ? 1 : 4, nw, nh);
+                    w = nw;
+                    h = nh;
+                    glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, fmt, GL_UNSIGNED_BYTE,
+                                 level.data());
+                }
+                mipsDone = true;
+            }
         }
         if (alpha) {
             // Coverage-only textures read as white with alpha, like any picture.
             const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
         }
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mips && !mipsDone) glGenerateMipmap(GL_TEXTURE_2D);
         tex->UploadDone();
         ++stats_.textureUploads;
     }
@@ -393,6 +410,15 @@ GLDevice::GLTexture* GLDevice::Upload(const Texture* tex, int unit) {
     stats_.liveTextures = static_cast<int>(textures_.size());
     if (unit != 0) glActiveTexture(GL_TEXTURE0);
     return &g;
+}
+
+void GLDevice::Prepare(const Texture& tex) {
+    Upload(&tex, 0);
+}
+
+void GLDevice::Prepare(const Mesh& mesh) {
+    Upload(mesh);
+    glBindVertexArray(0);
 }
 
 void GLDevice::BindTexture(int unit, const Texture* tex, unsigned fallback) {

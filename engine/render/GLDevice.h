@@ -32,6 +32,8 @@ public:
     void DrawUI(const UIBatch& batch, int screenWidth, int screenHeight) override;
     void EndFrame() override;
     Image ReadPixels(const Texture* target, RectInt area) override;
+    void Prepare(const Texture& texture) override;
+    void Prepare(const Mesh& mesh) override;
 
 private:
     struct GLMesh {

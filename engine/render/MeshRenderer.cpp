@@ -1,10 +1,12 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/World.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 
 namespace qv {
@@ -149,8 +151,30 @@ void RenderSystem::Remove(ParticleRenderer* r) {
     std::erase(particleRenderers_, r);
 }
 
+// The frame that wakes a staged scene would otherwise upload every picture and mesh it
+// shows at once; send them up while the scene is still being built, a few a frame.
+void RenderSystem::PrepareStaged(World& w) {
+    const std::vector<Ref<Component>>& made = w.stagedComponents();
+    if (made.size() < stagedPrepared_) stagedPrepared_ = 0;  // a new load, or none
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(6);
+    RenderDevice& device = renderer_->device();
+    for (; stagedPrepared_ < made.size() && Clock::now() < until; ++stagedPrepared_) {
+        Component* c = made[stagedPrepared_].get();
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (std::shared_ptr<Texture> t = g->mainTexture(); t && !t->isRenderTarget())
+                device.Prepare(*t);
+        } else if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            if (r->mesh) device.Prepare(*r->mesh);
+            for (const std::shared_ptr<Material>& m : r->sharedMaterials)
+                if (m && m->texture && !m->texture->isRenderTarget()) device.Prepare(*m->texture);
+        }
+    }
+}
+
 void RenderSystem::Render(World& w) {
     if (renderer_->headless()) return;  // nothing to draw: skip the work
+    PrepareStaged(w);
     frame_.Clear();
     frame_.environment = environment_;
     frame_.environment.skybox = skybox.get();

@@ -85,6 +85,11 @@ public:
     // null (valid after Render and before the window presents). Rows bottom-up.
     virtual Image ReadPixels(const Texture* target, RectInt area) = 0;
 
+    // Sends an asset up now, before its first draw, so a frame that shows much that is new
+    // does not pay for all of it. Devices without a GPU copy do nothing.
+    virtual void Prepare(const Texture&) {}
+    virtual void Prepare(const Mesh&) {}
+
     const RenderStats& stats() const { return stats_; }
     void AddCulled(int count) { stats_.culled += count; }
 

@@ -48,6 +48,8 @@ public:
 
 private:
     void FindViewers(World& w);
+    void PrepareStaged(World& w);
+    size_t stagedPrepared_ = 0;  // staged components whose assets went up ahead
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     bool viewersDirty_ = true;

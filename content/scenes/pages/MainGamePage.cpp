@@ -11,22 +11,18 @@ void BuildPageMainGame(MainSceneContext& ctx) {
 
 std::vector<std::function<void(MainSceneContext&)>> PageMainGameParts() {
     auto build = std::make_shared<std::unique_ptr<MainPageBuild>>();
-    auto part = [build](void (*fill)(MainPageBuild&)) {
-        return [build, fill](MainSceneContext&) {
-            if (*build) fill(**build);
-        };
-    };
-    return {
-        [build](MainSceneContext& ctx) {
-            *build = BeginMainPageContent(ctx);
-            if (*build) BuildMainPageMenu(**build);
-        },
-        part(BuildMainPageRun),
-        [build](MainSceneContext&) {
-            if (*build) BuildMainPageDialogs(**build);
-            build->reset();
-        },
-    };
+    std::vector<std::function<void(MainSceneContext&)>> parts{
+        [build](MainSceneContext& ctx) { *build = BeginMainPageContent(ctx); }};
+    const std::vector<std::vector<MainPagePiece>>& groups = MainPagePieces();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const bool last = i + 1 == groups.size();
+        parts.push_back([build, &group = groups[i], last](MainSceneContext&) {
+            if (*build)
+                for (MainPagePiece piece : group) piece(**build);
+            if (last) build->reset();
+        });
+    }
+    return parts;
 }
 
 }  // namespace qv
