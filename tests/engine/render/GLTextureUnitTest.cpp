@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UIBatch.h"
 #include "engine/render/Window.h"
+#include "tests/engine/render/HiddenWindow.h"
 
 namespace qv {
 namespace {
@@ -23,14 +24,8 @@ UIMesh Quad(Rect r, Rect uv) {
 // A picture and text in one batch, on a frame where the glyph atlas changed: the
 // atlas upload must not leave the atlas where the picture was bound.
 TEST(GLTextureUnits, APictureDrawsItselfWhileTheGlyphAtlasUploads) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    WindowConfig cfg;
-    cfg.width = 64;
-    cfg.height = 64;
-    cfg.hidden = true;
-    cfg.vsync = false;
     std::string error;
-    auto window = Window::Create(cfg, &error);
+    auto window = test::OpenHiddenWindow(64, 64, &error);
     if (!window) GTEST_SKIP() << error;
     auto device = CreateRenderDevice(*window);
     const int w = window->drawableWidth(), h = window->drawableHeight();

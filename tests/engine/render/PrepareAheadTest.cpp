@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UIBatch.h"
 #include "engine/render/Window.h"
+#include "tests/engine/render/HiddenWindow.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
@@ -128,14 +129,8 @@ TEST(PrepareAhead, AStagedScenesPicturesAndMeshesGoUpBeforeItWakes) {
 // Levels made on the CPU must form a whole chain: a texture missing one samples black
 // wherever it is drawn small.
 TEST(PrepareAhead, AMipmappedPictureSentUpAheadDrawsItsColourWhenShrunk) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    WindowConfig cfg;
-    cfg.width = 64;
-    cfg.height = 64;
-    cfg.hidden = true;
-    cfg.vsync = false;
     std::string error;
-    auto window = Window::Create(cfg, &error);
+    auto window = test::OpenHiddenWindow(64, 64, &error);
     if (!window) GTEST_SKIP() << error;
     auto device = CreateRenderDevice(*window);
     const int w = window->drawableWidth(), h = window->drawableHeight();
