@@ -48,6 +48,20 @@ void RecordSession::Update() {
             // and waits there (at most 30 s) for the button to answer.
             if (!player_) player_ = world().FindObjectOfType<AutoPlayer>();
             AutoPlayer* player = player_.get();
+            // A good run can outlast the session: twenty seconds make the clip, then the bot
+            // stops the recording and goes home through the pause dialog.
+            if (Modules::statusGame == StatusGame::play && !stopped_) {
+                recorded_ += Time::unscaledDeltaTime();
+                if (recorded_ > kClipSeconds &&
+                    Press(page->containUIPlay.get(), "ButtonStopRecord")) {
+                    std::fprintf(stderr, "quorvane: recording stopped\n");
+                    stopped_ = true;
+                }
+            }
+            if (stopped_ && Modules::statusGame == StatusGame::play)
+                Press(page->containUIPlay.get(), "ButtonPause");
+            else if (stopped_ && Modules::statusGame == StatusGame::pause)
+                Press(page->mesPauseGame.get(), "ButtonHome");
             if (Modules::statusGame != StatusGame::menu) {
                 since_ = 0;
             } else if (Press(page->containUIMenu.get(), "ButShareVideo")) {

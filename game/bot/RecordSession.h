@@ -20,6 +20,9 @@ private:
     enum class Step { waitRun, recording, shared };
     Step step_ = Step::waitRun;
     float since_ = 0;
+    static constexpr float kClipSeconds = 20;
+    float recorded_ = 0;   // seconds of play recorded
+    bool stopped_ = false;  // the clip is made: on the way home
     Ref<PageMainGame> page_;
     Ref<AutoPlayer> player_;
 };
