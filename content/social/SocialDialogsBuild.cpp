@@ -151,26 +151,9 @@ void BuildPickPanel(World& w, Transform* canvas, SocialDialogsView* view) {
     AddLabel(w, card, {0, 52}, {390, 22}, "Friends to invite (tap to choose):", 14);
 
     RectTransform* area = CreateUIRect(w, "FriendArea", card, {0, -84}, {380, 244});
-    area->gameObject()->AddComponent<RectMask2D>();
-    auto* hit = area->gameObject()->AddComponent<UIImage>();
-    hit->color = {0, 0, 0, 0.25f};
-    auto* scroll = area->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIRect(w, "Content", T(area), {0, 0}, {380, 244});
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 244};
-    content->anchoredPosition = {0, 0};
-    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 6;
-    column->padding = {10, 10, 8, 8};
-    column->childAlignment = TextAnchor::UpperCenter;
-    column->childControlHeight = true;
-    column->childControlWidth = true;
-    column->childForceExpandWidth = true;
-    content->gameObject()->AddComponent<ContentSizeFitter>();
-    scroll->content = content;
-    scroll->horizontal = false;
+    ScrollColumn list = AddScrollColumn(w, area, 6, {10, 10, 8, 8}, {0, 0, 0, 0.25f});
+    list.column->childForceExpandWidth = true;
+    RectTransform* content = list.content;
     view->friendList = content->gameObject();
     view->friendRow = BuildFriendRow(w);
 

@@ -123,27 +123,9 @@ GameObject* BuildBoardTemplate(World& w, const std::string& name,
     root->SetLayer(Layers::UI());
     auto* rt = root->AddComponent<RectTransform>();
     rt->sizeDelta = kBoardSize;
-    root->AddComponent<RectMask2D>();
-    auto* hit = root->AddComponent<UIImage>();
-    hit->color = {1, 1, 1, 0};  // catches drags between rows
-    auto* scroll = root->AddComponent<ScrollRect>();
-    RectTransform* content =
-        CreateUIRect(w, "Content", T(root), {0, 0}, {kBoardSize.x, kBoardSize.y});
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, kBoardSize.y};
-    content->anchoredPosition = {0, 0};
-    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 6;
-    column->padding = {4, 4, 4, 4};
-    column->childAlignment = TextAnchor::UpperCenter;
-    column->childControlHeight = true;
-    column->childControlWidth = true;
-    column->childForceExpandWidth = true;
-    content->gameObject()->AddComponent<ContentSizeFitter>();
-    scroll->content = content;
-    scroll->horizontal = false;
+    ScrollColumn list = AddScrollColumn(w, rt, 6, {4, 4, 4, 4});
+    list.column->childForceExpandWidth = true;
+    RectTransform* content = list.content;
     BuildRow(w, T(content), avatarNull);
     return root;
 }

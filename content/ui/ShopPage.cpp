@@ -57,26 +57,9 @@ struct List {
 List AddList(World& w, Transform* parent, Vector2 at, Vector2 size) {
     List list;
     RectTransform* view = CreateUIRect(w, "ScrollView", parent, at, size);
-    view->gameObject()->AddComponent<RectMask2D>();
-    auto* hit = view->gameObject()->AddComponent<UIImage>();
-    hit->color = {1, 1, 1, 0};  // catches drags between rows
-    list.scroll = view->gameObject()->AddComponent<ScrollRect>();
-    list.scroll->horizontal = false;
-    RectTransform* content = CreateUIRect(w, "Content", T(view), {0, 0}, size);
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, size.y};
-    content->anchoredPosition = {0, 0};
-    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
-    column->spacing = 8;
-    column->padding = {4, 4, 6, 10};
-    column->childAlignment = TextAnchor::UpperCenter;
-    column->childControlHeight = true;
-    column->childControlWidth = true;
-    content->gameObject()->AddComponent<ContentSizeFitter>();
-    list.scroll->content = content;
-    list.content = content;
+    ScrollColumn column = AddScrollColumn(w, view, 8, {4, 4, 6, 10});
+    list.scroll = column.scroll;
+    list.content = column.content;
     return list;
 }
 

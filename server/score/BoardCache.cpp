@@ -32,19 +32,54 @@ size_t BoardCache::SlotOf(Board board, const std::string& country) {
     return 2 + static_cast<size_t>(country[0] - 'A') * 26 + static_cast<size_t>(country[1] - 'A');
 }
 
+BoardCache::BoardCache(std::chrono::milliseconds lifetime, std::chrono::milliseconds refresh)
+    : lifetime_(lifetime), refresh_(refresh) {
+    static std::atomic<uint64_t> caches{0};
+    id_ = ++caches;
+}
+
+const BoardCache::Entry* BoardCache::Current(size_t index) {
+    struct Held {
+        uint64_t version = 0;
+        std::shared_ptr<const Entry> entry;
+    };
+    struct Copies {
+        uint64_t cache = 0;
+        std::vector<Held> slots;
+    };
+    // A thread serves one cache in the server; tests may run a few one after another.
+    thread_local std::vector<Copies> copies;
+    Copies* mine = nullptr;
+    for (Copies& c : copies)
+        if (c.cache == id_) mine = &c;
+    if (!mine) {
+        mine = &copies.emplace_back();
+        mine->cache = id_;
+        mine->slots.resize(kSlots);
+    }
+    Held& held = mine->slots[index];
+    Slot& slot = slots_[index];
+    if (slot.version.load(std::memory_order_acquire) != held.version) {
+        std::shared_lock lock(slot.mutex);
+        held.entry = slot.entry;
+        held.version = slot.version.load(std::memory_order_relaxed);
+    }
+    return held.entry.get();
+}
+
 bool BoardCache::Find(Board board, const std::string& country, int limit, std::string& text) {
     size_t index = SlotOf(board, country);
     if (lifetime_.count() <= 0 || index >= kSlots) return false;
+    const Entry* entry = Current(index);
+    if (!entry) return false;
     Slot& slot = slots_[index];
-    std::shared_lock lock(slot.mutex);
-    if (!slot.filled) return false;
-    auto age = std::chrono::steady_clock::now() - slot.made;
+    auto age = std::chrono::steady_clock::now() - entry->made;
     if (age > lifetime_) return false;
-    bool fresh = slot.generation == generation_ || age < refresh_;
+    bool fresh = entry->generation == generation_ || age < refresh_;
     // Past a commit, a stale answer still serves everyone but the one reader that refreshes
     // it; should that reader fail, the lifetime ends the wait.
     if (!fresh && (refresh_.count() <= 0 || !slot.refreshing.exchange(true))) return false;
-    text = slot.answer.FirstRows(limit);
+    text = entry->answer.FirstRows(limit);
     return true;
 }
 
@@ -52,12 +87,12 @@ void BoardCache::Keep(Board board, const std::string& country, BoardAnswer answe
                       uint64_t generation) {
     size_t index = SlotOf(board, country);
     if (lifetime_.count() <= 0 || index >= kSlots) return;
+    auto entry = std::make_shared<const Entry>(
+        Entry{std::move(answer), generation, std::chrono::steady_clock::now()});
     Slot& slot = slots_[index];
     std::unique_lock lock(slot.mutex);
-    slot.answer = std::move(answer);
-    slot.generation = generation;
-    slot.made = std::chrono::steady_clock::now();
-    slot.filled = true;
+    slot.entry = std::move(entry);
+    slot.version.fetch_add(1, std::memory_order_release);
     slot.refreshing = false;
 }
 

@@ -1,5 +1,6 @@
 #include "server/score/Metrics.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace qv::score {
@@ -13,8 +14,19 @@ size_t ScoreMetrics::ScriptOf(std::string_view path) {
     return kScripts.size() - 1;
 }
 
+size_t ScoreMetrics::ShardOfThread() {
+    static std::atomic<size_t> next{0};
+    thread_local const size_t shard = next.fetch_add(1, std::memory_order_relaxed) % kShards;
+    return shard;
+}
+
+void ScoreMetrics::CountCache(bool hit) {
+    Shard& shard = shards_[ShardOfThread()];
+    (hit ? shard.cacheHits : shard.cacheMisses).fetch_add(1, std::memory_order_relaxed);
+}
+
 void ScoreMetrics::CountRequest(std::string_view path, int status, double seconds) {
-    Script& s = scripts_[ScriptOf(path)];
+    Script& s = shards_[ShardOfThread()].scripts[ScriptOf(path)];
     size_t code = kStatuses.size() - 1;
     for (size_t i = 0; i + 1 < kStatuses.size(); ++i)
         if (kStatuses[i] == status) code = i;
@@ -33,7 +45,7 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
         "# TYPE qv_score_requests_total counter\n";
     for (size_t i = 0; i < kScripts.size(); ++i)
         for (size_t c = 0; c < kStatuses.size(); ++c) {
-            uint64_t n = scripts_[i].byStatus[c].load(std::memory_order_relaxed);
+            uint64_t n = Sum([&](const Shard& h) -> auto& { return h.scripts[i].byStatus[c]; });
             if (n == 0) continue;
             if (kStatuses[c] == 0)
                 std::snprintf(line, sizeof line,
@@ -49,10 +61,9 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
         "# HELP qv_score_request_seconds Time from a request's arrival to its answer.\n"
         "# TYPE qv_score_request_seconds histogram\n";
     for (size_t i = 0; i < kScripts.size(); ++i) {
-        const Script& s = scripts_[i];
         uint64_t cumulative = 0;
-        for (size_t b = 0; b < s.buckets.size(); ++b) {
-            cumulative += s.buckets[b].load(std::memory_order_relaxed);
+        for (size_t b = 0; b <= kBounds.size(); ++b) {
+            cumulative += Sum([&](const Shard& h) -> auto& { return h.scripts[i].buckets[b]; });
             if (b < kBounds.size())
                 std::snprintf(line, sizeof line,
                               "qv_score_request_seconds_bucket{script=\"%s\",le=\"%g\"} %llu\n",
@@ -66,7 +77,9 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
         std::snprintf(line, sizeof line,
                       "qv_score_request_seconds_sum{script=\"%s\"} %.6f\n"
                       "qv_score_request_seconds_count{script=\"%s\"} %llu\n",
-                      kScripts[i], s.micros.load(std::memory_order_relaxed) / 1e6, kScripts[i],
+                      kScripts[i],
+                      Sum([&](const Shard& h) -> auto& { return h.scripts[i].micros; }) / 1e6,
+                      kScripts[i],
                       static_cast<unsigned long long>(cumulative));
         out += line;
     }
@@ -87,8 +100,10 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
                   "# TYPE qv_score_board_cache_total counter\n"
                   "qv_score_board_cache_total{result=\"hit\"} %llu\n"
                   "qv_score_board_cache_total{result=\"miss\"} %llu\n",
-                  static_cast<unsigned long long>(cacheHits_.load()),
-                  static_cast<unsigned long long>(cacheMisses_.load()));
+                  static_cast<unsigned long long>(
+                      Sum([](const Shard& h) -> auto& { return h.cacheHits; })),
+                  static_cast<unsigned long long>(
+                      Sum([](const Shard& h) -> auto& { return h.cacheMisses; })));
     out += line;
     std::snprintf(line, sizeof line,
                   "# HELP qv_score_rate_limited_total Posts refused for rate (429).\n"

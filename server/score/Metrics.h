@@ -1,7 +1,8 @@
 #pragma once
 // The score server's counters for GET /metrics, in Prometheus text: requests by script and
 // status, their time as histograms, commits and their sizes, board-cache hits and refusals
-// for rate. Counting is lock-free: scripts and statuses fall into fixed slots.
+// for rate. Counting is lock-free: scripts and statuses fall into fixed slots, and each
+// thread counts into a shard of its own, so I/O threads never fight over a cache line.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     // The script slot of a request path.
     static size_t ScriptOf(std::string_view path);
     void CountRequest(std::string_view path, int status, double seconds);
-    void CountCache(bool hit) { ++(hit ? cacheHits_ : cacheMisses_); }
+    void CountCache(bool hit);
     void CountRateLimited() { ++rateLimited_; }
 
     // `commits` and `posts` come from the group-commit writer.
@@ -44,8 +45,21 @@ private:
         std::array<std::atomic<uint64_t>, kBounds.size() + 1> buckets{};
         std::atomic<uint64_t> micros{0};
     };
-    std::array<Script, kScripts.size()> scripts_{};
-    std::atomic<uint64_t> cacheHits_{0}, cacheMisses_{0}, rateLimited_{0};
+    struct alignas(64) Shard {
+        std::array<Script, kScripts.size()> scripts{};
+        std::atomic<uint64_t> cacheHits{0}, cacheMisses{0};
+    };
+    static constexpr size_t kShards = 8;
+    static size_t ShardOfThread();
+    // Sums one counter over the shards.
+    template <class Get>
+    uint64_t Sum(Get get) const {
+        uint64_t n = 0;
+        for (const Shard& shard : shards_) n += get(shard).load(std::memory_order_relaxed);
+        return n;
+    }
+    std::array<Shard, kShards> shards_{};
+    std::atomic<uint64_t> rateLimited_{0};
 };
 
 }  // namespace qv::score

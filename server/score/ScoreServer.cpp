@@ -72,26 +72,25 @@ struct ScoreServer::Impl {
         return config.clock ? config.clock() : std::chrono::system_clock::now();
     }
 
-    // Reads the form and checks its table; false when `res` already holds the refusal.
-    bool ReadForm(const HttpRequest& req, HttpResponse& res, const char* table,
-                  protocol::Form& form) {
+    // The request's form once its table is checked; null when `res` already holds the
+    // refusal.
+    const protocol::Form* ReadForm(const HttpRequest& req, HttpResponse& res, const char* table) {
         if (!req.formFields) {
             Refuse(res, 400, "the body is not a URL-encoded form");
-            return false;
+            return nullptr;
         }
-        form = *req.formFields;
-        if (std::string error = ReadTable(form, table); !error.empty()) {
+        if (std::string error = ReadTable(*req.formFields, table); !error.empty()) {
             Refuse(res, 400, error);
-            return false;
+            return nullptr;
         }
-        return true;
+        return &*req.formFields;
     }
 
     void PostScore(const HttpRequest& req, HttpResponse& res) {
-        protocol::Form form;
-        if (!ReadForm(req, res, protocol::kTableScores, form)) return;
+        const protocol::Form* form = ReadForm(req, res, protocol::kTableScores);
+        if (!form) return;
         ScorePost post;
-        if (std::string error = ReadScorePost(form, avatarHosts, post); !error.empty())
+        if (std::string error = ReadScorePost(*form, avatarHosts, post); !error.empty())
             return Refuse(res, 400, error);
         auto now = Now();
         if (!limiter->Allow(post.idUser, now))
@@ -151,14 +150,14 @@ struct ScoreServer::Impl {
     }
 
     void GetBoard(Board board, const HttpRequest& req, HttpResponse& res) {
-        protocol::Form form;
-        if (!ReadForm(req, res, protocol::kTableScores, form)) return;
+        const protocol::Form* form = ReadForm(req, res, protocol::kTableScores);
+        if (!form) return;
         int limit = 0;
-        if (std::string error = ReadListLimit(form, limit); !error.empty())
+        if (std::string error = ReadListLimit(*form, limit); !error.empty())
             return Refuse(res, 400, error);
         std::string country;
         if (board == Board::Country) {
-            if (std::string error = ReadCountry(form, country); !error.empty())
+            if (std::string error = ReadCountry(*form, country); !error.empty())
                 return Refuse(res, 400, error);
             // A player without a known country has no country board.
             if (country.empty()) return Answer(res, 200, protocol::kAnswerNoData);
@@ -182,9 +181,7 @@ struct ScoreServer::Impl {
     }
 
     void GetDaily(bool mission, const HttpRequest& req, HttpResponse& res) {
-        protocol::Form form;
-        if (!ReadForm(req, res, mission ? protocol::kTableMissions : protocol::kTableChallenge,
-                      form))
+        if (!ReadForm(req, res, mission ? protocol::kTableMissions : protocol::kTableChallenge))
             return;
         Answer(res, 200, mission ? daily.MissionFor(Now()) : daily.ChallengeFor(Now()));
     }

@@ -166,6 +166,8 @@ public:
             std::lock_guard lock(owner_.openMutex);
             owner_.open.insert(this);
         }
+        error_code ignored;
+        socket_.non_blocking(true, ignored);
         asio::dispatch(socket_.get_executor(),
                        [self = shared_from_this()] { self->AwaitRequest(); });
     }
@@ -201,18 +203,41 @@ private:
     void AwaitRequest() {
         if (closing_ || owner_.stopping) return Shut();
         busy_ = false;
-        if (buffer_.size() > 0) return ReadHead();
+        if (buffer_.size() > 0) {
+            // Pipelined: through the loop, so a long run of requests cannot deepen the stack.
+            return asio::post(socket_.get_executor(),
+                              [self = shared_from_this()] { self->StartRequest(); });
+        }
         ExpireAfter(owner_.config.idleTimeout);
-        socket_.async_read_some(buffer_.prepare(1024),
-                                [self = shared_from_this()](error_code ec, size_t n) {
-                                    if (ec) return self->Shut();
-                                    self->buffer_.commit(n);
-                                    self->ReadHead();
-                                });
+        ReadMore();
     }
 
-    void ReadHead() {
+    // The parser is fed here, from the connection's own buffer, rather than through Beast's
+    // composed reads: a request that came in one piece is parsed and answered without a
+    // single round through the event loop.
+    void ReadMore() {
+        size_t room = buffer_.max_size() - buffer_.size();
+        if (room == 0) return Fail(431, HeadTooLarge());
+        socket_.async_read_some(
+            buffer_.prepare(std::min<size_t>(room, 4096)),
+            [self = shared_from_this()](error_code ec, size_t n) {
+                if (ec) {
+                    // A body cut short is a bad request; a client gone between requests or
+                    // in the middle of a head just leaves.
+                    if (ec == asio::error::eof && self->busy_ && self->headChecked_)
+                        return self->Fail(400, "bad request body");
+                    return self->Shut();
+                }
+                self->buffer_.commit(n);
+                if (!self->busy_) return self->StartRequest();
+                self->Parse();
+            });
+    }
+
+    void StartRequest() {
+        if (closing_ || owner_.stopping) return Shut();
         busy_ = true;
+        headChecked_ = false;
         parser_.reset();
         arena_.release();
         parser_.emplace(std::piecewise_construct, std::make_tuple(),
@@ -220,70 +245,86 @@ private:
         parser_->header_limit(static_cast<uint32_t>(owner_.config.headMax));
         parser_->body_limit(owner_.router->LargestBodyMax());
         ExpireAfter(owner_.config.headTimeout);
-        http::async_read_header(
-            socket_, buffer_, *parser_,
-            [self = shared_from_this()](error_code ec, size_t) { self->HeadRead(ec); });
+        Parse();
     }
 
-    void HeadRead(error_code ec) {
-        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-            return Fail(431, "the request head is larger than " +
-                                 std::to_string(owner_.config.headMax / 1024) + " KiB");
-        if (ec == http::error::body_limit) return Fail(413, "the request body is too large");
-        if (ec == asio::error::eof || ec == asio::error::connection_reset ||
-            ec == asio::error::operation_aborted)
-            return Shut();
-        if (ec) return Fail(400, "bad request");
+    void Parse() {
+        for (;;) {
+            error_code ec;
+            size_t used = parser_->put(buffer_.data(), ec);
+            buffer_.consume(used);
+            if (ec == http::error::need_more) break;
+            if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+                return Fail(431, HeadTooLarge());
+            if (ec == http::error::body_limit) return Fail(413, "the request body is too large");
+            if (ec) return Fail(400, headChecked_ ? "bad request body" : "bad request");
+            if (!headChecked_ && parser_->is_header_done()) {
+                headChecked_ = true;
+                if (!CheckHead()) return;
+                if (parser_->is_done()) return Handle();
+                ExpireAfter(owner_.config.bodyTimeout);
+                parser_->eager(true);
+                if (IsToken(parser_->get()[http::field::expect], "100-continue"))
+                    return Continue();
+                continue;
+            }
+            if (parser_->is_done()) return Handle();
+            if (used == 0 || buffer_.size() == 0) break;
+        }
+        ReadMore();
+    }
+
+    std::string HeadTooLarge() const {
+        return "the request head is larger than " +
+               std::to_string(owner_.config.headMax / 1024) + " KiB";
+    }
+
+    // False when the head is refused (the refusal is on its way).
+    bool CheckHead() {
         auto& head = parser_->get();
         if (std::distance(head.begin(), head.end()) > owner_.config.headersMax)
-            return Fail(431, "more than " + std::to_string(owner_.config.headersMax) + " headers");
+            return Fail(431, "more than " + std::to_string(owner_.config.headersMax) + " headers"),
+                   false;
         // Two lengths, or a length beside chunks, are the shapes request smuggling uses.
         if (head.count(http::field::content_length) > 1 ||
             head[http::field::content_length].find(',') != beast::string_view::npos ||
             (head.count(http::field::content_length) && head.count(http::field::transfer_encoding)))
-            return Fail(400, "conflicting body lengths");
+            return Fail(400, "conflicting body lengths"), false;
         if (head.count(http::field::transfer_encoding)) {
             if (head.count(http::field::transfer_encoding) > 1 ||
                 !IsToken(head[http::field::transfer_encoding], "chunked"))
-                return Fail(415, "only the chunked transfer coding is accepted");
+                return Fail(415, "only the chunked transfer coding is accepted"), false;
         }
         for (auto& field : head)
             if (field.name() == http::field::content_encoding &&
                 !IsToken(field.value(), "identity"))
-                return Fail(415, "compressed bodies are not accepted");
-        if (head.version() != 11 && head.version() != 10) return Fail(505, "HTTP/1.x only");
+                return Fail(415, "compressed bodies are not accepted"), false;
+        if (head.version() != 11 && head.version() != 10)
+            return Fail(505, "HTTP/1.x only"), false;
 
         path_ = std::string(head.target().substr(0, head.target().find('?')));
-        size_t cap = owner_.router->BodyMax(std::string(head.method_string()), DecodedPath());
+        decodedPath_ = DecodedPath();
+        size_t cap = owner_.router->BodyMax(std::string(head.method_string()), decodedPath_);
         if (auto length = parser_->content_length(); length && *length > cap)
-            return Fail(413,
-                        "the request body is larger than " + std::to_string(cap / 1024) + " KiB");
+            return Fail(413, "the request body is larger than " + std::to_string(cap / 1024) +
+                                 " KiB"),
+                   false;
         parser_->body_limit(cap);
-        if (parser_->is_done()) return Handle();
-        if (IsToken(head[http::field::expect], "100-continue")) {
-            // The client waits for this before it sends the body.
-            auto go = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
-                                                                         head.version());
-            ExpireAfter(kWriteTimeout);
-            return http::async_write(socket_, *go,
-                                     [self = shared_from_this(), go](error_code ec, size_t) {
-                                         if (ec) return self->Shut();
-                                         self->ReadBody();
-                                     });
-        }
-        ReadBody();
+        return true;
     }
 
-    void ReadBody() {
-        ExpireAfter(owner_.config.bodyTimeout);
-        http::async_read(socket_, buffer_, *parser_,
-                         [self = shared_from_this()](error_code ec, size_t) {
-                             if (ec == http::error::body_limit)
-                                 return self->Fail(413, "the request body is too large");
-                             if (ec == asio::error::operation_aborted) return self->Shut();
-                             if (ec) return self->Fail(400, "bad request body");
-                             self->Handle();
-                         });
+    // The client waits for this before it sends the body.
+    void Continue() {
+        auto go = std::make_shared<http::response<http::empty_body>>(
+            http::status::continue_, parser_->get().version());
+        auto deadline = deadline_.load(std::memory_order_relaxed);
+        ExpireAfter(kWriteTimeout);
+        http::async_write(socket_, *go,
+                          [self = shared_from_this(), go, deadline](error_code ec, size_t) {
+                              if (ec) return self->Shut();
+                              self->deadline_.store(deadline, std::memory_order_relaxed);
+                              self->Parse();
+                          });
     }
 
     std::string DecodedPath() const {
@@ -329,7 +370,7 @@ private:
         keepAlive_ = head.keep_alive();
         version_ = head.version();
         head_ = head.method() == http::verb::head;
-        std::string path = DecodedPath();
+        std::string path = std::move(decodedPath_);
         beast::string_view method = head.method_string();
         if (owner_.router->RunOf({method.data(), method.size()}, path) == HttpRun::Inline) {
             Fill(request_, std::move(path));
@@ -388,12 +429,27 @@ private:
         if (keepAlive_ && version_ == 10) AppendField(out, "Connection", "keep-alive");
         out += "\r\n\r\n";
         if (!head_) out += response.body;
+        // Most answers fit the socket's send buffer and go at once, with no round through the
+        // loop; the rest waits for the socket.
+        error_code ec;
+        size_t sent = socket_.write_some(asio::buffer(out_), ec);
+        if (ec == asio::error::would_block || ec == asio::error::try_again) {
+            sent = 0;
+            ec = {};
+        }
+        if (ec) return Shut();
+        if (sent == out_.size()) return Written();
         ExpireAfter(kWriteTimeout);
-        asio::async_write(socket_, asio::buffer(out_),
+        asio::async_write(socket_, asio::buffer(out_) + sent,
                           [self = shared_from_this()](error_code ec, size_t) {
-                              if (ec || !self->keepAlive_) return self->Shut();
-                              self->AwaitRequest();
+                              if (ec) return self->Shut();
+                              self->Written();
                           });
+    }
+
+    void Written() {
+        if (!keepAlive_) return Shut();
+        AwaitRequest();
     }
 
     // A value with a line break would end the head early; handlers' values are cut there.
@@ -421,10 +477,11 @@ private:
     std::pmr::monotonic_buffer_resource arena_{kFieldArena};
     std::optional<RequestParser> parser_;
     HttpRequest request_;
-    std::string path_;
+    std::string path_, decodedPath_;
     std::string out_;
     unsigned version_ = 11;
     bool keepAlive_ = false, head_ = false, busy_ = false, closing_ = false;
+    bool headChecked_ = false;  // the request in the parser passed CheckHead
 };
 
 void HttpListener::Impl::Turn(tcp::socket socket, const std::string& why) {
