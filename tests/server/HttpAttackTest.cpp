@@ -156,6 +156,44 @@ TEST_P(HttpAttackTest, PipelinedRequestsAreAllAnsweredInOrder) {
     EXPECT_EQ(raw.Read().status, 400);
 }
 
+// The parser is fed from whatever has arrived: a request cut anywhere, in its head, its body
+// or between chunks, is answered once the rest comes; a client that asks first gets
+// "100 Continue" before it sends the body.
+TEST_P(HttpAttackTest, RequestsArrivingInPiecesAreAnswered) {
+    const std::string plain = FormRequest("PostScoreQV.php", PostBody("dev-cut1", 11));
+    const std::string body = PostBody("dev-cut2", 12);
+    const std::string chunked =
+        "POST /PostScoreQV.php HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+        Chunk(body.substr(0, 20)) + Chunk(body.substr(20)) + "0\r\n\r\n";
+    const size_t headEnd = plain.find("\r\n\r\n") + 4;
+    const std::vector<std::vector<std::string>> requests = {
+        {plain.substr(0, 9), plain.substr(9, 40), plain.substr(49)},
+        {plain.substr(0, headEnd), plain.substr(headEnd, 7), plain.substr(headEnd + 7)},
+        {chunked.substr(0, chunked.find("\r\n\r\n") + 6),
+         chunked.substr(chunked.find("\r\n\r\n") + 6)},
+    };
+    for (size_t i = 0; i < requests.size(); ++i) {
+        RawHttp raw(server.port());
+        for (const std::string& piece : requests[i]) {
+            raw.Send(piece);
+            std::this_thread::sleep_for(50ms);
+        }
+        RawReply reply = raw.Read();
+        EXPECT_EQ(reply.status, 200) << i;
+        EXPECT_EQ(reply.body, "Done") << i;
+    }
+
+    RawHttp raw(server.port());
+    const std::string expect =
+        FormRequest("PostScoreQV.php", PostBody("dev-cut3", 13), "Expect: 100-continue\r\n");
+    raw.Send(expect.substr(0, expect.find("\r\n\r\n") + 4));
+    EXPECT_EQ(raw.Read().status, 100);
+    raw.Send(expect.substr(expect.find("\r\n\r\n") + 4));
+    EXPECT_EQ(raw.Read().body, "Done");
+    EXPECT_EQ(World(), "Raw;Null;13\nRaw;Null;12\nRaw;Null;11");
+}
+
 TEST_P(HttpAttackTest, SlowClientsAreDroppedWhileOthersAreServed) {
     config.headTimeout = 400ms;
     config.bodyTimeout = 400ms;
