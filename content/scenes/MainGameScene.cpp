@@ -225,8 +225,4 @@ SceneSteps MainGameSceneSteps() {
     return steps;
 }
 
-void BuildMainGameScene(World& w) {
-    for (const SceneBuilder& step : MainGameSceneSteps()) step(w);
-}
-
 }  // namespace qv

@@ -6,7 +6,7 @@
 namespace qv {
 
 // The scene in steps of about a frame each, for a load that keeps frames short.
+// World::RegisterStagedScene also builds it in one go for LoadScene.
 SceneSteps MainGameSceneSteps();
-void BuildMainGameScene(World& world);
 
 }  // namespace qv

@@ -8,8 +8,8 @@
 
 namespace qv {
 
-void BuildPageMainGame(MainSceneContext& ctx);  // main page and HUD, its dialogs
-// The same in parts of about a frame's building each, to call in order.
+// The main page and HUD, its dialogs, in parts of about a frame's building each, to call
+// in order.
 std::vector<std::function<void(MainSceneContext&)>> PageMainGameParts();
 void BuildPageHeroConstruct(MainSceneContext& ctx);  // characters and hoverboards
 void BuildPageAchievement(MainSceneContext& ctx);    // leaderboards

@@ -38,12 +38,4 @@ const std::vector<std::vector<MainPagePiece>>& MainPagePieces() {
     return groups;
 }
 
-PageMainGame* BuildMainPageContent(MainSceneContext& ctx) {
-    std::unique_ptr<MainPageBuild> b = BeginMainPageContent(ctx);
-    if (!b) return nullptr;
-    for (const std::vector<MainPagePiece>& group : MainPagePieces())
-        for (MainPagePiece piece : group) piece(*b);
-    return &b->page;
-}
-
 }  // namespace qv

@@ -9,12 +9,9 @@
 
 namespace qv {
 
-class PageMainGame;
 struct MainPageBuild;
 
-PageMainGame* BuildMainPageContent(MainSceneContext& ctx);
-
-// The same in parts: the page and its dialog canvas (null when the scene lacks the page's
+// Built in parts: the page and its dialog canvas (null when the scene lacks the page's
 // container), then the pieces in this order, grouped into about 15 ms of building each so
 // that a staged load can give each group its own frame: the menu scene, menu and HUD, the
 // run's pieces and dialogs, the remaining dialogs.

@@ -156,6 +156,7 @@ void RenderSystem::Remove(ParticleRenderer* r) {
 void RenderSystem::PrepareStaged(World& w) {
     const std::vector<Ref<Component>>& made = w.stagedComponents();
     if (made.size() < stagedPrepared_) stagedPrepared_ = 0;  // a new load, or none
+    if (stagedPrepared_ == made.size()) return;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(6);
     RenderDevice& device = renderer_->device();

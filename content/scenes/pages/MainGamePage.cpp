@@ -5,10 +5,6 @@
 
 namespace qv {
 
-void BuildPageMainGame(MainSceneContext& ctx) {
-    BuildMainPageContent(ctx);
-}
-
 std::vector<std::function<void(MainSceneContext&)>> PageMainGameParts() {
     auto build = std::make_shared<std::unique_ptr<MainPageBuild>>();
     std::vector<std::function<void(MainSceneContext&)>> parts{
