@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -79,13 +80,8 @@ bool IsValidId(std::string_view s) {
 
 std::string Device::NewId() {
     unsigned char bytes[16];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    if (got < sizeof bytes) {
+    // The system's random source; a page's comes from the browser's crypto.
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         std::random_device rd;
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
     }
@@ -141,8 +137,10 @@ bool Device::Init(const std::string& dataDir, std::string& error) {
     gId = LoadOrCreateId(dataDir, error);
     // An identifier that cannot be kept is no reason to stop: this session gets its own.
     if (!error.empty())
-        std::fprintf(stderr, "quorvane: device identifier not kept (%s); using one for this "
-                     "session only\n", error.c_str());
+        std::fprintf(stderr,
+                     "quorvane: device identifier not kept (%s); using one for this "
+                     "session only\n",
+                     error.c_str());
     return true;
 }
 
