@@ -63,17 +63,16 @@ void ShowProgress(Game& g) {
     g.shownStatus = status;
     g.shownCoins = Modules::totalCoin;
     g.shownBest = best;
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.qvGame = {status : $0, coins : $1, best : $2}; }, status,
+    // Parentheses around the object: the macro would split its commas.
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.qvGame = ({status : $0, coins : $1, best : $2}); }, status,
                              g.shownCoins, best);
 }
 
 // The page's own origin, empty under node: the preferred deployment serves the page
 // from the score server. A worker's location has the page's origin.
 EM_JS(char*, qv_page_origin, (), {
-    var o = (typeof location != = 'undefined' && typeof location.protocol ==
-             = 'string' && location.protocol.startsWith('http'))
-                ? location.origin + '/'
-                : '';
+    var web = typeof location != 'undefined' && typeof location.protocol == 'string';
+    var o = web && location.protocol.startsWith('http') ? location.origin + '/' : '';
     var n = lengthBytesUTF8(o) + 1;
     var p = _malloc(n);
     stringToUTF8(o, p, n);
@@ -209,7 +208,7 @@ void* GameThread(void* p) {
     // exit would wait on the start-up workers' pools for good.
     MAIN_THREAD_EM_ASM(
         {
-            if (typeof process != = 'undefined' && process.exit) process.exit($0);
+            if (typeof process != 'undefined' && process.exit) process.exit($0);
         },
         code);
     std::exit(code);
@@ -225,7 +224,7 @@ int main(int argc, char** argv) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 8 << 20);
-    const bool inPage = EM_ASM_INT({ return typeof document != = 'undefined' ? 1 : 0; });
+    const bool inPage = EM_ASM_INT({ return typeof document != 'undefined' ? 1 : 0; });
     if (inPage) emscripten_pthread_attr_settransferredcanvases(&attr, "#canvas");
     pthread_t thread;
     if (pthread_create(&thread, &attr, &GameThread, &args) != 0) {

@@ -71,7 +71,7 @@ void HttpClient::Impl::Done(emscripten_fetch_t* fetch) {
 
 HttpClient::HttpClient(HttpSettings settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = std::move(settings);
-    impl_->canFetch = EM_ASM_INT({ return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; }) != 0;
+    impl_->canFetch = EM_ASM_INT({ return typeof XMLHttpRequest != 'undefined' ? 1 : 0; }) != 0;
 }
 
 HttpClient::~HttpClient() {
