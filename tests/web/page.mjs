@@ -1,6 +1,6 @@
 // Drives the game's page in Debian's Chromium (headless, SwiftShader's WebGL2):
 // opens it phone-sized, waits for the menu, taps to play, and takes screenshots.
-// Usage: node page.mjs URL OUTDIR [--reload-check]
+// Usage: node page.mjs URL OUTDIR (prints the start-up time to the menu and the memory)
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -14,6 +14,15 @@ export function findChromium() {
     } catch { /* next */ }
   }
   throw new Error('no Chromium on PATH (set QV_CHROMIUM)');
+}
+
+// Debian's Chromium, headless, WebGL2 on SwiftShader, nothing of its own on the network.
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
 }
 
 export async function openGame(browser, url, { width = 390, height = 780, ratio = 2 } = {}) {
@@ -47,12 +56,7 @@ export async function tap(page, x, y) {
 async function main() {
   const [url, outDir] = process.argv.slice(2);
   fs.mkdirSync(outDir, { recursive: true });
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
-  });
+  const browser = await launchBrowser();
   try {
     const { page, log } = await openGame(browser, url);
     const menuMs = await page.evaluate(() => window.Module.qvMenuMs);
@@ -61,9 +65,12 @@ async function main() {
     await tap(page, vp.width / 2, vp.height * 0.55);
     await page.waitForTimeout(4000);
     await page.screenshot({ path: path.join(outDir, 'run.png') });
-    const memory = await page.evaluate(() => performance.memory ? performance.memory.usedJSHeapSize : 0);
+    const memory = await page.evaluate(() => ({
+      wasmBytes: window.Module.wasmMemory ? window.Module.wasmMemory.buffer.byteLength : 0,
+      jsHeapBytes: performance.memory ? performance.memory.usedJSHeapSize : 0,
+    }));
     fs.writeFileSync(path.join(outDir, 'page.json'), JSON.stringify({ menuMs, memory, log }, null, 1));
-    console.log(JSON.stringify({ menuMs }));
+    console.log(JSON.stringify({ menuMs, memory }));
   } finally {
     await browser.close();
   }
