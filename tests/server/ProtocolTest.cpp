@@ -89,6 +89,10 @@ TEST(AvatarAddressTest, OnlyTrustedHostsPass) {
         {"http://pics.example.evil.example/", false},
         {"http://169.254.169.254/latest", false},
         {"ftp://pics.example/a.png", false},
+        // A trusted host serves more than pictures: nothing else may stand as an avatar.
+        {"http://127.0.0.1:8470/videos/0123456789abcdef0123456789abcdef.mp4", false},
+        {"http://127.0.0.1:8470/healthz", false},
+        {"http://127.0.0.1:8470/videos/%2e%2e/x.png", false},
         {"Null", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsTrustedAvatar(c.url, hosts), c.trusted) << c.url;

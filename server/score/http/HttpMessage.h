@@ -28,6 +28,9 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     std::string clientAddress;  // the peer's IP address as text
+    // An upload route's body, spooled to this file as it arrived (`body` stays empty). The
+    // handler may move it away; whatever is left is removed after the handler returns.
+    std::string bodyFile;
 
     const std::string* Header(std::string_view name) const { return FindHeader(headers, name); }
     // A query field, or null.
@@ -39,6 +42,10 @@ struct HttpResponse {
     std::string contentType = "text/plain; charset=utf-8";
     HttpHeaders headers;
     std::string body;
+    // When set, the body is this file's content, sent from disk a piece at a time.
+    std::string bodyFile;
+    // Why a request was refused, for the counters; never sent.
+    std::string reason;
 
     void Text(int code, std::string text) {
         status = code;
