@@ -79,7 +79,8 @@ bool BoardCache::Find(Board board, const std::string& country, int limit, std::s
 }
 
 std::string BoardCache::Refresh(Board board, const std::string& country, int limit,
-                                const Reader& read, std::string& text) {
+                                const Reader& read, std::string& text,
+                                std::function<void()>* later) {
     const uint64_t wanted = generation_;
     size_t index = SlotOf(board, country);
     std::vector<protocol::ListRow> rows;
@@ -111,6 +112,17 @@ std::string BoardCache::Refresh(Board board, const std::string& country, int lim
     slot.refreshing = true;
     const uint64_t generation = generation_;
     flight.unlock();
+    if (later && entry && entry->generation >= wanted) {
+        text = entry->answer.FirstRows(limit);
+        *later = [this, board, country, read, generation, &slot] {
+            std::vector<protocol::ListRow> fresh;
+            if (read(fresh).empty()) Keep(board, country, BoardAnswer::From(fresh), generation);
+            std::lock_guard landed(slot.flight);
+            slot.refreshing = false;
+            slot.landed.notify_all();
+        };
+        return {};
+    }
     std::string error = read(rows);
     BoardAnswer answer;
     if (error.empty()) {

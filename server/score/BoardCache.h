@@ -49,9 +49,11 @@ public:
     bool Find(Board board, const std::string& country, int limit, std::string& text);
     // The first `limit` rows of an answer at least as new as the last commit before the
     // call: from the slot, from the read in flight, or from a read of its own through `read`.
-    // Error text when the board cannot be read.
+    // Error text when the board cannot be read. With `later`, an answer that is only old
+    // (no commit since) is served at once and `later` gets the read that replaces it, to run
+    // after the answer is on its way, so a stalled database holds up no list it can answer.
     std::string Refresh(Board board, const std::string& country, int limit, const Reader& read,
-                        std::string& text);
+                        std::string& text, std::function<void()>* later = nullptr);
     // `generation` is the one read before the rows were fetched, so rows fetched while a
     // commit happened are never kept as fresh.
     void Keep(Board board, const std::string& country, BoardAnswer answer, uint64_t generation);

@@ -182,14 +182,16 @@ struct ScoreServer::Impl {
         return {};
     }
 
-    std::string ReadBoardText(Board board, const std::string& country, int limit,
-                              std::string& text) {
+    std::string ReadBoardText(Board board, const std::string& country, int limit, std::string& text,
+                              std::function<void()>* later = nullptr) {
         std::string error = cache->Refresh(
             board, country, limit,
-            [&](std::vector<protocol::ListRow>& rows) {
-                return store->ReadBoard(board, country, protocol::kListLimitMax, rows);
+            [this, board, country](std::vector<protocol::ListRow>& rows) {
+                std::string error = store->ReadBoard(board, country, protocol::kListLimitMax, rows);
+                if (!error.empty()) LogStoreError(error);
+                return error;
             },
-            text);
+            text, later);
         if (!error.empty()) LogStoreError(error);
         return error;
     }
@@ -213,7 +215,7 @@ struct ScoreServer::Impl {
         bool hit = cache->Find(board, country, limit, text);
         if (!hit && !mayWait) return false;
         metrics.CountCache(hit);
-        if (!hit && !ReadBoardText(board, country, limit, text).empty()) {
+        if (!hit && !ReadBoardText(board, country, limit, text, &res.after).empty()) {
             Answer(res, 503, protocol::kAnswerNoData);
             res.reason = "the board cannot be read";
             return true;

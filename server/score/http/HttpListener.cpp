@@ -438,8 +438,10 @@ private:
         asio::post(*owner_.handlers, [self = shared_from_this(), request] {
             auto response = std::make_shared<HttpResponse>(Run(self->owner_.router, *request));
             if (!request->bodyFile.empty()) ::unlink(request->bodyFile.c_str());
+            std::function<void()> after = std::move(response->after);
             asio::post(self->socket_.get_executor(),
                        [self, response] { self->Write(std::move(*response)); });
+            if (after) after();
         });
     }
 

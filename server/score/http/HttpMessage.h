@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP exchange as the score server's handlers see it, the same whichever transport
 // carried it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ struct HttpResponse {
     std::string bodyFile;
     // Why a request was refused, for the counters; never sent.
     std::string reason;
+    // Work for the worker once the answer is on its way (a cache refresh, say).
+    std::function<void()> after;
 
     void Text(int code, std::string text) {
         status = code;
