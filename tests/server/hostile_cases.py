@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """One table of hostile cases against a real quorvane-server process on loopback.
 
-  hostile_cases.py SERVER [--strict] [--pg] [--only NAME,...]
+  hostile_cases.py SERVER [--strict] [--pg] [--nginx] [--only NAME,...]
 
 Each case runs while a polite client asks the world list on a keep-alive connection every
 10 ms; the case checks its own answers, the polite client's p99 latency and the server's
@@ -9,7 +9,8 @@ largest RSS. Without --strict the latency and memory bounds only catch a frozen 
 ballooning server (sanitized builds are slow and large); --strict holds the budgets the
 README quotes (RSS under 300 MB, polite p99 under 10 ms) and is meant for Release builds.
 --pg adds the stalled-database case on a PostgreSQL cluster of its own (needs root and the
-postgresql package). Prints one row per case; exits 1 when any case fails.
+postgresql package); --nginx adds slow video sharing through the shipped nginx front
+(deploy/nginx/quorvane.conf, pointed at the server under test). Prints one row per case; exits 1 when any case fails.
 """
 import argparse
 import hashlib
@@ -162,7 +163,7 @@ class Polite(threading.Thread):
     def __init__(self, server):
         super().__init__(daemon=True)
         self.server = server
-        self.times, self.failures, self.rss_max = [], 0, 0
+        self.times, self.failures, self.rss_max, self.why = [], 0, 0, ""
         self.halt = threading.Event()
 
     def run(self):
@@ -174,14 +175,27 @@ class Polite(threading.Thread):
             self.rss_max = max(self.rss_max, self.server.rss())
             began = time.monotonic()
             try:
+                reused = s is not None
                 if s is None:
                     s = socket.create_connection((HOST, self.server.port), timeout=5)
                 s.sendall(request)
-                status, _, _ = read_answer(s)
+                try:
+                    status, _, _ = read_answer(s)
+                except ConnectionError:
+                    if not reused:
+                        raise
+                    # A keep-alive connection may be closed between requests (nginx does after
+                    # 1,000): ask again on a new one, as any client would.
+                    s.close()
+                    s = socket.create_connection((HOST, self.server.port), timeout=5)
+                    s.sendall(request)
+                    status, _, _ = read_answer(s)
                 if status != 200:
                     self.failures += 1
-            except OSError:
+                    self.why = f"status {status}"
+            except OSError as e:
                 self.failures += 1
+                self.why = str(e)
                 if s:
                     s.close()
                 s = None
@@ -225,7 +239,7 @@ class Table:
             if rss - base >= rss_growth_max:
                 problems.append(f"RSS grew {(rss - base) / MB:.0f} MB")
         if polite.failures:
-            problems.append(f"{polite.failures} polite lists failed")
+            problems.append(f"{polite.failures} polite lists failed (last: {polite.why})")
         ok = not problems
         self.failed |= not ok
         print(f"{'ok  ' if ok else 'FAIL'} {name:<34} {seconds:5.1f} s  polite p99 {p99:6.2f} ms "
@@ -300,6 +314,7 @@ def main():
     ap.add_argument("server")
     ap.add_argument("--strict", action="store_true")
     ap.add_argument("--pg", action="store_true")
+    ap.add_argument("--nginx", action="store_true")
     ap.add_argument("--only", default="")
     args = ap.parse_args()
     only = set(filter(None, args.only.split(",")))
@@ -447,8 +462,95 @@ def run_cases(table, want, args, a, data, servers, work):
             return problems
         table.run("a list right after Done", a, after_done)
 
+    if args.nginx and want("nginx-videos"):
+        nginx_case(table, a, work)
+
     if args.pg and want("pg-stall"):
         pg_case(table, args, work, servers)
+
+
+class Front:
+    """The shipped nginx front before `server`, on a port of its own."""
+
+    def __init__(self, server, work):
+        self.server = server
+        root = os.path.join(work, "nginx")
+        os.makedirs(root, exist_ok=True)
+        probe = socket.socket()
+        probe.bind((HOST, 0))
+        self.port = probe.getsockname()[1]
+        probe.close()
+        with open(os.path.join(ROOT, "deploy/nginx/quorvane.conf")) as f:
+            site = f.read()
+        site = re.sub(r"upstream quorvane_score \{.*?keepalive ",
+                      f"upstream quorvane_score {{\n    server {HOST}:{server.port} "
+                      "max_fails=3 fail_timeout=5s;\n    keepalive ", site, flags=re.S)
+        site = site.replace("listen [::]:80;", "").replace("listen 80;", f"listen {HOST}:{self.port};")
+        site = re.sub(r"proxy_cache_path \S+", f"proxy_cache_path {root}/cache", site)
+        conf = os.path.join(root, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write(f"pid {root}/nginx.pid;\nerror_log {root}/error.log;\nworker_processes 2;\n"
+                    "events { worker_connections 1024; }\nhttp {\n"
+                    f"access_log off;\nclient_body_temp_path {root}/body;\n"
+                    f"proxy_temp_path {root}/proxy;\nfastcgi_temp_path {root}/f;\n"
+                    f"uwsgi_temp_path {root}/u;\nscgi_temp_path {root}/s;\n{site}\n}}\n")
+        binary = next((b for b in ("/usr/sbin/nginx", "/usr/bin/nginx") if os.path.exists(b)), None)
+        if not binary:
+            raise FileNotFoundError("nginx is not installed")
+        self.proc = subprocess.Popen([binary, "-p", root, "-c", conf, "-g", "daemon off;"],
+                                     stderr=subprocess.PIPE)
+        for _ in range(100):
+            try:
+                socket.create_connection((HOST, self.port), timeout=1).close()
+                return
+            except OSError:
+                time.sleep(0.05)
+        self.stop()
+        raise RuntimeError("nginx did not start")
+
+    def rss(self):
+        return self.server.rss()
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(10)
+
+
+def nginx_case(table, a, work):
+    try:
+        front = Front(a, work)
+    except (OSError, RuntimeError) as e:
+        print(f"skip video sharing through nginx: {e}")
+        return
+    rate = 256 * 1024
+
+    def through_nginx():
+        problems = []
+        body = fake_mp4(3 * MB // 2, seed=3)
+        ups = parallel(2, lambda i: upload(front.port, device(10 + i), body, rate=rate))
+        ids = [r[2].decode() for r in ups if isinstance(r, tuple) and r[0] == 200]
+        if len(ids) != 2:
+            return [f"uploads through nginx at 256 KiB/s: {ups}"]
+
+        def down(i):
+            s = slow_reader(front.port, f"/videos/{ids[i]}.mp4")
+            try:
+                return read_answer(s, rate=rate)
+            finally:
+                s.close()
+        downs = parallel(2, down)
+        for r in downs:
+            if not isinstance(r, tuple) or r[0] != 200 or r[2] != body:
+                problems.append(f"download through nginx at 256 KiB/s: {str(r)[:80]}")
+        status, _, _ = http(front.port, "POST", "/graph/dialog/login?first_name=Photo",
+                            png(128, 128) + bytes(20 * 1024), {"Content-Type": "image/png"})
+        if status == 413:
+            problems.append("nginx refused a 24 KB log-in picture")
+        return problems
+    try:
+        table.run("two slow video shares through nginx", front, through_nginx)
+    finally:
+        front.stop()
 
 
 def pg_case(table, args, work, servers):
