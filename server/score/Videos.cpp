@@ -190,17 +190,15 @@ std::string VideoShelf::MakeRoom(uint64_t bytes) {
         if (used + bytes <= config_.totalBytes) return {};
         rows.clear();
         if (std::string e =
-                db_->Run("SELECT id FROM videos ORDER BY views, created LIMIT 16", {}, &rows);
+                db_->Run("SELECT id FROM videos ORDER BY views, created LIMIT 1", {}, &rows);
             !e.empty())
             return e;
         if (rows.empty()) return "no room for videos";
-        for (const SqlRow& row : rows) {
-            const std::string id = row[0].value_or("");
-            std::vector<SqlValue> params{id};
-            if (std::string e = db_->Run("DELETE FROM videos WHERE id = $1", params); !e.empty())
-                return e;
-            std::remove(PathOf(id, ".mp4").c_str());
-        }
+        const std::string id = rows[0][0].value_or("");
+        std::vector<SqlValue> params{id};
+        if (std::string e = db_->Run("DELETE FROM videos WHERE id = $1", params); !e.empty())
+            return e;
+        std::remove(PathOf(id, ".mp4").c_str());
     }
 }
 
