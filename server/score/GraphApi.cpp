@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "server/protocol/NameRule.h"
 #include "server/protocol/ScoreProtocol.h"
 #include "server/score/GraphPicture.h"
 #include "server/score/GraphTokens.h"
@@ -54,12 +55,6 @@ bool IsCleanText(const std::string& s, size_t maxBytes) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7F) return false;
     return true;
-}
-
-std::string Trim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t start = s.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : s.substr(start);
 }
 
 bool ReadScore(const std::string& s, int64_t& out) {
@@ -147,10 +142,13 @@ GraphAnswer GraphApi::Handle(const GraphRequest& r) {
 
 GraphAnswer GraphApi::Login(const GraphRequest& r) {
     // The name comes in the query and the picture as the body (image/png).
-    const std::string name = Trim(FieldOr(r.query, "first_name"));
-    if (name.empty()) return Error(400, "first_name is missing");
-    if (!IsCleanText(name, kFirstNameMax))
+    const std::string& sent = FieldOr(r.query, "first_name");
+    if (!IsCleanText(sent, kFirstNameMax))
         return Error(400, "first_name must be UTF-8 text of at most 64 bytes");
+    // Stored by the name rule every server shares; nothing visible left is no name.
+    std::string name;
+    protocol::CleanName(sent, kFirstNameMax, name);
+    if (name.empty()) return Error(400, "first_name is missing");
     // Every check that can refuse comes before the picture is decoded, the costly part.
     std::string png, error;
     if (std::string e = CheckPicture(r.body); !e.empty()) return Error(400, e);

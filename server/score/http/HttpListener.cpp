@@ -207,6 +207,13 @@ public:
     // From the sweep: ends a connection whose step has run out of time.
     void Expire() {
         asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            // Counted like a refusal, though no answer is sent; an idle keep-alive connection
+            // that ends is no fault of anyone's.
+            const auto& refused = self->owner_.config.refused;
+            if (refused && self->transferStart_.load(std::memory_order_relaxed) != 0)
+                refused(408, "a transfer stopped moving or fell below the minimum rate");
+            else if (refused && self->busy_)
+                refused(408, "the request head took too long");
             error_code ignored;
             self->socket_.close(ignored);
         });
