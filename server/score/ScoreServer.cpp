@@ -398,6 +398,11 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
     s.graphApi->SetLimits(&s.limits, [&s] { return s.Now(); });
     RouteGraph(s.router, *s.graphApi, clientOf);
     for (const auto& add : config.extraRoutes) add(s.router);
+    // The first probe before serving, so /healthz is right from the first request.
+    {
+        std::vector<protocol::ListRow> rows;
+        s.databaseAnswered = s.store->ReadBoard(Board::World, "", 1, rows).empty();
+    }
     s.prober = std::thread([&s] { s.Probe(); });
     s.http.Serve(s.router);
     impl_ = std::move(impl);
