@@ -161,6 +161,10 @@ void Relay::Handle(ENetHost* host, ENetEvent& e) {
             // only acknowledgements, is left for peers that never acknowledge at all.
             enet_peer_timeout(e.peer, 0, std::max(10000, 3 * config_.timeoutMs),
                               std::max(30000, 8 * config_.timeoutMs));
+            // A picture stream is small (25 KB/s); ENet's throttle would drop pictures
+            // whenever a busy machine makes round trips vary, so it never slows down.
+            enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
             peers_[id] = {e.peer, e.peer->address.host, e.peer->incomingDataTotal, now};
             ++live_.connects;
             lobby_->Connected(id, now);
