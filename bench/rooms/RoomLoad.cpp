@@ -171,13 +171,13 @@ void Drive(std::vector<Player*> mine, const Args& a, Shared& shared, Samples& ou
     for (Player* p : mine)
         p->nextSend = NowNs() + std::uniform_int_distribution<int64_t>(0, period)(rng);
     // Waits on the clients' sockets; a client is serviced when its socket has data, and
-    // every client every 10 ms for ENet's resends and pings.
+    // every client every 50 ms for ENet's resends and pings.
     std::vector<pollfd> fds(mine.size());
     int64_t nextSweep = 0;
     while (!shared.stop) {
         int64_t now = NowNs();
         bool sweep = now >= nextSweep;
-        if (sweep) nextSweep = now + 10'000'000;
+        if (sweep) nextSweep = now + 50'000'000;
         for (size_t i = 0; i < mine.size(); ++i) {
             Player* p = mine[i];
             if (sweep || (fds[i].revents & POLLIN)) p->client->Service(0);

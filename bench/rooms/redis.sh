@@ -102,7 +102,12 @@ run() {
         sleep 0.01
       done
       republish_ms=$(( ($(date +%s%N) - t0) / 1000000 ))
-      unique=$(probe "$west" "load-$load-0")
+      # The other process may still be reconnecting: "busy" is honest, so ask again.
+      for _ in $(seq 10); do
+        unique=$(probe "$west" "load-$load-0")
+        [ "$unique" != "The room service is busy, try again." ] && break
+        sleep 0.3
+      done
       ;;
   esac
   wait "$load" || true
