@@ -13,12 +13,15 @@ namespace {
 std::string Quoted(std::string_view text) {
     std::string valid;
     bool utf8 = CleanName(text, text.size(), valid);
+    size_t shown = std::min(text.size(), kMaxVersionBytes);
+    while (utf8 && shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xc0) == 0x80)
+        --shown;  // not inside a character
     std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < kMaxVersionBytes; ++i) {
+    for (size_t i = 0; i < shown; ++i) {
         auto b = static_cast<unsigned char>(text[i]);
         out += b < 0x20 || b == 0x7f || (b >= 0x80 && !utf8) ? '?' : static_cast<char>(b);
     }
-    return out + (text.size() > kMaxVersionBytes ? "...\"" : "\"");
+    return out + (shown < text.size() ? "...\"" : "\"");
 }
 
 }  // namespace
