@@ -240,6 +240,9 @@ struct FaultCase {
     const char* name;
     void (*run)(Cluster&);
 };
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const FaultCase kCases[] = {
     {"SlotHoardingFromOneAddress", Hoarding},
