@@ -117,36 +117,43 @@ void Hoarding(Cluster& c) {
     enet_address_set_host_ip(&server, "127.0.0.1");
     server.port = static_cast<enet_uint16>(c.east->port());
     for (int i = 0; i < 200; ++i) enet_host_connect(hoarder, &server, 2, 0);
+    int most = 0;  // peers held at once, over the whole run
+    auto held = [&](const std::vector<ENetPeer*>& among) {
+        int n = 0;
+        for (ENetPeer* p : among) n += p->state == ENET_PEER_STATE_CONNECTED;
+        return n;
+    };
+    std::vector<ENetPeer*> all;
+    for (size_t i = 0; i < hoarder->peerCount; ++i) all.push_back(&hoarder->peers[i]);
     auto pump = [&](int ms) {
         auto until = Clock::now() + std::chrono::milliseconds(ms);
         ENetEvent e;
-        while (Clock::now() < until)
+        while (Clock::now() < until) {
             while (enet_host_service(hoarder, &e, 5) > 0)
                 if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
-    };
-    auto held = [&] {
-        int n = 0;
-        for (size_t i = 0; i < hoarder->peerCount; ++i)
-            n += hoarder->peers[i].state == ENET_PEER_STATE_CONNECTED;
-        return n;
+            most = std::max(most, held(all));
+        }
     };
     pump(1000);
-    int connected = held();
+    std::vector<ENetPeer*> first;  // admitted in the first second
+    for (ENetPeer* p : all)
+        if (p->state == ENET_PEER_STATE_CONNECTED) first.push_back(p);
     RoomPlayer ann("Ann"), bob("Bob");  // from 127.0.0.1, while the hoarder holds its share
     ASSERT_TRUE(JoinProcess(ann, *c.east));
     ASSERT_TRUE(JoinProcess(bob, *c.east));
     ASSERT_TRUE(ann.client.CreateRoom("open", 2));
     EXPECT_TRUE(ann.Next(NetEventType::JoinedRoom, 5000));
-    // The ungreeted ones are dropped after the greeting deadline.
-    for (int i = 0; i < 40 && held() > 0; ++i) pump(100);
-    int left = held();
+    // The ungreeted ones are dropped after the greeting deadline (others may take their
+    // places, within the same share).
+    for (int i = 0; i < 40 && held(first) > 0; ++i) pump(100);
+    int left = held(first);
     enet_host_destroy(hoarder);
     std::printf(
-        "hoarding: %d of 200 peers held from one address, %d left after the greeting "
-        "deadline\n",
-        connected, left);
-    EXPECT_GT(connected, 0);
-    EXPECT_LE(connected, 32);
+        "hoarding: at most %d of 200 peers held from one address; %zu admitted first, "
+        "%d of them left after the greeting deadline\n",
+        most, first.size(), left);
+    EXPECT_FALSE(first.empty());
+    EXPECT_LE(most, 32);
     EXPECT_EQ(left, 0);
 }
 
