@@ -15,7 +15,7 @@
 namespace qv::test {
 
 RoomPlayer::RoomPlayer(std::string n)
-    : client(net::RoomClientSettings{true, 3000, 3000, 0}), name(std::move(n)) {}
+    : client(net::RoomClientSettings{true, 3000, 3000, 0, {}}), name(std::move(n)) {}
 
 void RoomPlayer::Poll() {
     for (NetEvent& e : client.Poll()) events.push_back(std::move(e));
