@@ -30,6 +30,10 @@ double ThreadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+int AbortWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 size_t KeepAnswer(char* data, size_t size, size_t count, void* user) {
     auto& text = *static_cast<std::string*>(user);
     const size_t n = size * count;
@@ -56,6 +60,7 @@ ScreenRecorder& ScreenRecorder::Instance() {
 ScreenRecorder::ScreenRecorder() = default;
 
 ScreenRecorder::~ScreenRecorder() {
+    cancelUpload_ = true;
     if (uploader_.joinable()) uploader_.join();
 }
 
@@ -89,8 +94,10 @@ void ScreenRecorder::Attach(bool rendersWindow, const std::string& dataDir, Wind
 void ScreenRecorder::Detach() {
     StopRecording();
     for (auto& encoder : finishing_) encoder->Wait();
-    Update();  // the finished files' reports
+    Update();              // the finished files' reports
+    cancelUpload_ = true;  // the file stays in recordings/ and can be shared at the next launch
     if (uploader_.joinable()) uploader_.join();
+    cancelUpload_ = false;
     Update();
     finishing_.clear();
     grabber_.reset();  // while the GL context still exists
@@ -216,7 +223,8 @@ void ScreenRecorder::CaptureFrame(int width, int height) {
         encoder_ = std::move(encoder);
     }
     if (!grabber_)
-        grabber_ = std::make_unique<FrameGrabber>(window_ ? window_->CreateWorkerContext() : nullptr);
+        grabber_ =
+            std::make_unique<FrameGrabber>(window_ ? window_->CreateWorkerContext() : nullptr);
     // The per-frame cost: starting the encoder once per recording is not part of it.
     const double t0 = ThreadCpuMs();
     frame_ = encoder_->TakeBuffer();
@@ -290,12 +298,17 @@ void ScreenRecorder::Upload(const std::string& path) {
                              static_cast<curl_off_t>(body.size()));
             curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepAnswer);
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelUpload_);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &id);
             CURLcode rc = curl_easy_perform(curl);
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
             curl_slist_free_all(headers);
             curl_easy_cleanup(curl);
-            if (rc != CURLE_OK)
+            if (rc == CURLE_ABORTED_BY_CALLBACK)
+                error = "stopped by quitting; " + path + " is kept";
+            else if (rc != CURLE_OK)
                 error = curl_easy_strerror(rc);
             else if (status != 200)
                 error = "the server answered " + std::to_string(status) + ": " + id;

@@ -48,7 +48,7 @@ TEST(AllLanguages, LanguageListsHoldElevenLanguagesInTableOrder) {
     EXPECT_EQ(AllLanguages::listLangShort,
               (std::vector<std::string>{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN",
                                         "VN"}));
-    EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsche");
+    EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsch");
     EXPECT_EQ(AllLanguages::listLanguage[6], "عربى");
     EXPECT_TRUE(std::all_of(AllLanguages::listSupport.begin(), AllLanguages::listSupport.end(),
                             [](bool b) { return b; }));
