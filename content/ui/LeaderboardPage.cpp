@@ -68,12 +68,15 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     AddImage(w, "Frame", T(avatar), {0, 0}, {46, 46}, board::Ring(), {0.55f, 0.62f, 0.95f, 1});
     Text* name = AddText(w, "Name", r, {-8, 0}, {200, 40}, "",
                          Style(20, c.rowText, true, TextAnchor::MiddleLeft));
+    // A long name takes a second, smaller line instead of running over the score.
     name->bestFit = true;
-    name->minSize = 12;
-    name->wrap = false;
+    name->minSize = 10;
     look->name = name;
     Text* score = AddText(w, "Score", r, {150, 0}, {110, 40}, "",
                           Style(22, {0.85f, 0.35f, 0.05f, 1}, true, TextAnchor::MiddleRight));
+    score->wrap = false;
+    score->bestFit = true;
+    score->minSize = 14;
     look->score = score;
     return row->gameObject();
 }
@@ -119,8 +122,8 @@ UIImage* BuildTab(World& w, Transform* parent, float x, Ref<Text>& label) {
     UIImage* tab = AddImage(w, "Tab", parent, {x, 0}, {110, 48}, board::Pill(), Colors().tabIdle);
     tab->raycastTarget = true;
     tab->gameObject()->AddComponent<Button>()->targetGraphic = tab;
+    // Two short lines rather than letters too small to read.
     Text* text = AddText(w, "Text", T(tab), {0, 1}, {100, 40}, "", Style(15));
-    text->wrap = false;
     text->bestFit = true;
     text->minSize = 10;
     label = text;
@@ -235,6 +238,8 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     OnClick(loginButton, page, &PageAchievement::ButtonLoginFacebook);
     page->textNoteBonus =
         AddText(w, "TextNoteBonus", T(login), {0, -72}, {400, 32}, "", Style(18, c.gold));
+    page->textNoteBonus->bestFit = true;
+    page->textNoteBonus->minSize = 12;
     page->panelFBLogin = login->gameObject();
 
     // --- tabs ---

@@ -30,6 +30,10 @@ double ThreadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+size_t ReadFile(char* buffer, size_t size, size_t count, void* file) {
+    return std::fread(buffer, size, count, static_cast<FILE*>(file));
+}
+
 int AbortWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
 }
@@ -280,9 +284,12 @@ void ScreenRecorder::Upload(const std::string& path) {
     const long timeoutMs = settings_.uploadTimeoutMs;
     uploader_ = std::thread([this, path, url, base, timeoutMs] {
         std::string error, id;
-        std::ifstream in(path, std::ios::binary);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) error = "cannot read " + path;
+        // Streamed from the file: a long recording never sits in memory whole.
+        FILE* in = std::fopen(path.c_str(), "rb");
+        curl_off_t size = -1;
+        if (in && std::fseek(in, 0, SEEK_END) == 0) size = std::ftell(in);
+        if (in) std::rewind(in);
+        if (!in || size < 0) error = "cannot read " + path;
         long status = 0;
         if (error.empty()) {
             CURL* curl = curl_easy_init();
@@ -293,9 +300,9 @@ void ScreenRecorder::Upload(const std::string& path) {
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
+            curl_easy_setopt(curl, CURLOPT_READDATA, in);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, size);
             curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepAnswer);
             curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -315,6 +322,7 @@ void ScreenRecorder::Upload(const std::string& path) {
             else if (!IsVideoId(id))
                 error = "the server gave no video id";
         }
+        if (in) std::fclose(in);
         Post([this, error, id, base] {
             uploading_ = false;
             if (!error.empty()) {
