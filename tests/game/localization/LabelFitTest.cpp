@@ -5,12 +5,15 @@
 #include <set>
 #include <sstream>
 
+#include "content/ui/MainPageArt.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/RichText.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/localization/AllLanguages.h"
+#include "game/localization/ColorMarkup.h"
 #include "game/online/PageAchievement.h"
 #include "game/run/RunFixture.h"
 
@@ -147,6 +150,38 @@ TEST_F(LabelFitTest, EveryLabelFitsInEveryLanguageAndWindowSize) {
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " labels do not fit:\n" << all;
+}
+
+double Luminance(Color32 c) {
+    auto channel = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(Color32 a, Color32 b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The words the texts highlight with colour tags stay readable on the dialog cards.
+TEST_F(LabelFitTest, HighlightedWordsReadAtFourAndAHalfToOneOnTheCards) {
+    Launch();
+    const Color32 card(mainui::Colors().card);
+    std::set<std::string> checked;
+    for (const TextTableInfo& info : AllLanguages::Tables()) {
+        if (!info.table) continue;
+        for (const std::string& text : *info.table)
+            for (const std::string& tag : ColorTagsOf(text)) {
+                if (tag.rfind("<color=", 0) != 0 || !checked.insert(tag).second) continue;
+                const std::string value = tag.substr(7, tag.size() - 8);
+                const auto color = RichText::ParseColor(value);
+                ASSERT_TRUE(color) << tag;
+                EXPECT_GE(Contrast(*color, card), 4.5) << tag << " in " << info.name;
+            }
+    }
+    EXPECT_TRUE(checked.count("<color=green>"));
 }
 
 }  // namespace
