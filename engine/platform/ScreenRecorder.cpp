@@ -1,6 +1,7 @@
 #include "engine/platform/ScreenRecorder.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -206,11 +207,14 @@ void ScreenRecorder::FinishFile() {
 
 void ScreenRecorder::CaptureFrame(int width, int height) {
     // Encoders whose files are done are let go here, off the hot path's way.
+    const size_t finishing = finishing_.size();
     std::erase_if(finishing_, [](const std::unique_ptr<VideoEncoder>& e) {
         if (!e->finished()) return false;
         e->Wait();
         return true;
     });
+    // The encoder's frames were freed on its own thread's heap: hand them back to the system.
+    if (finishing_.size() < finishing) malloc_trim(0);
     if (state_ != State::recording) return;
     const int64_t due = static_cast<int64_t>(std::floor(RecordedSeconds() * settings_.fps)) + 1;
     if (due <= ticksEmitted_) return;
