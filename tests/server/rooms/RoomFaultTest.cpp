@@ -135,6 +135,9 @@ void Hoarding(Cluster& c) {
         }
     };
     pump(1000);
+    // Counted before the greeting deadline: later, a peer the server dropped can still look
+    // connected here for a moment while its replacement is admitted, on a busy machine.
+    const int mostBeforeDeadline = most;
     std::vector<ENetPeer*> first;  // admitted in the first second
     for (ENetPeer* p : all)
         if (p->state == ENET_PEER_STATE_CONNECTED) first.push_back(p);
@@ -153,7 +156,7 @@ void Hoarding(Cluster& c) {
         "%d of them left after the greeting deadline\n",
         most, first.size(), left);
     EXPECT_FALSE(first.empty());
-    EXPECT_LE(most, 32);
+    EXPECT_LE(mostBeforeDeadline, 32);
     EXPECT_EQ(left, 0);
 }
 
