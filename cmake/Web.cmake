@@ -52,16 +52,20 @@ add_library(qv_engine STATIC ${ENGINE_SRC})
 target_include_directories(qv_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(qv_engine PUBLIC qv_protocol ${QV_WEB_LIBS})
 target_compile_definitions(qv_engine PUBLIC QV_SOURCE_DIR="/qv")
+# The same precompiled headers as the desktop build: files lean on them alike.
+target_precompile_headers(qv_engine PRIVATE ${QV_PCH_STD})
 
 qv_web_sources(GAME_SRC game)
 add_library(qv_game STATIC ${GAME_SRC})
 target_link_libraries(qv_game PUBLIC qv_engine qv_protocol pugixml)
+target_precompile_headers(qv_game PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE} game/state/Modules.h)
 
 qv_web_sources(CONTENT_SRC content)
 add_library(qv_content STATIC ${CONTENT_SRC})
 target_link_libraries(qv_content PUBLIC qv_game)
 # The page's file system holds the assets under the same paths the code asks for.
 target_compile_definitions(qv_content PUBLIC QV_ASSET_DIR="/qv/assets")
+target_precompile_headers(qv_content PRIVATE ${QV_PCH_STD} ${QV_PCH_ENGINE} game/state/Modules.h)
 
 # --- the page ---
 set(QV_PAGE_DIR ${CMAKE_BINARY_DIR}/web)

@@ -50,6 +50,7 @@ struct Game {
     FrameStats stats, loadingStats;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     double firstFrameMs = -1, menuMs = -1;
+    int64_t playFrames = 0;  // frames since the menu came, for the summary's fps
     int shownStatus = -1, shownCoins = -1;
     double shownBest = -1;
 };
@@ -96,6 +97,7 @@ bool Step(Game& g, float dt) {
     (loading ? g.loadingStats : g.stats).Add(FrameStats::ThreadCpuMs() - t0);
     if (!g.opt.headless && !loading) ShowProgress(g);
     if (g.firstFrameMs < 0) g.firstFrameMs = MsSinceStart();
+    if (g.menuMs >= 0) ++g.playFrames;
     if (g.menuMs < 0 && world.activeScene() != kLoadingScene) {
         g.menuMs = MsSinceStart();
         // For the page's figures and its tests: the menu is up.
@@ -180,9 +182,12 @@ int GameMain(int argc, char** argv) {
             bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
             if (!Step(*game, dt) || finalFrame) break;
         }
-        if (opt.summary)
+        if (opt.summary) {
+            const double wall = (MsSinceStart() - game->menuMs) / 1000.0;
+            const double fps = game->menuMs >= 0 && wall > 0 ? game->playFrames / wall : 0.0;
             PrintSummary(world, game->stats, game->loadingStats, *game->runCounter,
-                         game->firstFrameMs, game->menuMs);
+                         game->firstFrameMs, game->menuMs, fps, 0);
+        }
         host.Shutdown();
         return 0;
     }

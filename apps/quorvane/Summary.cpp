@@ -36,20 +36,21 @@ std::string RecordingFields() {
 }  // namespace
 
 void PrintSummary(World& world, const FrameStats& stats, const FrameStats& loadingStats,
-                  RunCounter& runCounter, double firstFrameMs, double menuMs) {
+                  RunCounter& runCounter, double firstFrameMs, double menuMs, double playFps,
+                  int msaaSamples) {
     std::printf(
         "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%."
         "4f,"
         "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
         "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
         "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
-        "\"loading_frame_max_ms\":%.1f}\n",
+        "\"loading_frame_max_ms\":%.1f,\"fps\":%.1f,\"msaa\":%d}\n",
         world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
         PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
         loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
         RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
         RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
-        loadingStats.Percentile(1.0));
+        loadingStats.Percentile(1.0), playFps, msaaSamples);
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@ class World;
 class RunCounter;
 
 void PrintSummary(World& world, const FrameStats& stats, const FrameStats& loadingStats,
-                  RunCounter& runCounter, double firstFrameMs, double menuMs);
+                  RunCounter& runCounter, double firstFrameMs, double menuMs, double playFps,
+                  int msaaSamples);
 
 }  // namespace qv

@@ -29,12 +29,16 @@ class EnetLink : public RoomLink {
 public:
     ~EnetLink() override { Close(); }
 
-    std::string Open(const std::string& h, int port, int timeoutMs) override {
+    std::string Open(const std::string& h, int port, int timeoutMs,
+                     const std::string& localAddress) override {
         if (!InitEnet()) return "cannot initialise ENet";
         ENetAddress addr{};
         if (enet_address_set_host(&addr, h.c_str()) != 0) return "cannot resolve \"" + h + "\"";
         addr.port = static_cast<enet_uint16>(port);
-        host_ = enet_host_create(nullptr, 1, rp::kChannelCount, 0, 0);
+        ENetAddress local{};
+        bool bind =
+            !localAddress.empty() && enet_address_set_host_ip(&local, localAddress.c_str()) == 0;
+        host_ = enet_host_create(bind ? &local : nullptr, 1, rp::kChannelCount, 0, 0);
         if (!host_) return "cannot open a UDP socket";
         host_->maximumPacketSize = rp::kMaxPacketBytes;
         peer_ = enet_host_connect(host_, &addr, rp::kChannelCount, 0);
@@ -71,6 +75,12 @@ public:
         while (got > 0) {
             if (e.type == ENET_EVENT_TYPE_CONNECT) {
                 linked_ = true;
+                lastHeard_ = enet_time_get();
+                lastIncoming_ = peer_->incomingDataTotal;
+                // The silence rule below finds a cut link; ENet's own, on acknowledgements
+                // only, is kept for a server that never acknowledges.
+                enet_peer_timeout(peer_, 0, std::max(10000, 3 * timeoutMs_),
+                                  std::max(30000, 8 * timeoutMs_));
                 out.push_back({LinkEvent::Connected, {}});
             } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 out.push_back(
@@ -88,11 +98,21 @@ public:
             }
             got = enet_host_check_events(host_, &e);
         }
-        // A live server acknowledges at least our ping every half second; silence beyond the
-        // timeout is a cut link, found sooner than by ENet's backed-off resends.
+        // Anything from the server shows it is there (ENet's byte counter grows with every
+        // datagram and is zeroed once a second); a late acknowledgement under load does not
+        // make it gone. Silence beyond the timeout is a cut link, found sooner than by
+        // ENet's backed-off resends.
+        enet_uint32 now = enet_time_get();
+        if (host_ && linked_) {
+            if (peer_->incomingDataTotal != lastIncoming_ && peer_->incomingDataTotal != 0)
+                lastHeard_ = now;
+            lastIncoming_ = peer_->incomingDataTotal;
+        }
         if (host_ && linked_ && peer_->lastReceiveTime != 0 &&
-            ENET_TIME_DIFFERENCE(enet_time_get(), peer_->lastReceiveTime) >
-                static_cast<enet_uint32>(timeoutMs_)) {
+            ENET_TIME_LESS(lastHeard_, peer_->lastReceiveTime))
+            lastHeard_ = peer_->lastReceiveTime;
+        if (host_ && linked_ &&
+            ENET_TIME_DIFFERENCE(now, lastHeard_) > static_cast<enet_uint32>(timeoutMs_)) {
             out.push_back({LinkEvent::Closed, {}});
             enet_peer_reset(peer_);
             enet_host_destroy(host_);
@@ -121,6 +141,8 @@ public:
         return peer_ && linked_ ? static_cast<int>(peer_->roundTripTime) : 0;
     }
 
+    int socketHandle() const override { return host_ ? static_cast<int>(host_->socket) : -1; }
+
     // Called without the lock: it waits on the socket as last seen under it.
     void Wait(int timeoutMs) override {
         ENetSocket socket = socket_.load();
@@ -138,6 +160,7 @@ private:
     ENetPeer* peer_ = nullptr;
     bool linked_ = false;
     int timeoutMs_ = 3500;
+    enet_uint32 lastHeard_ = 0, lastIncoming_ = 0;
     std::atomic<ENetSocket> socket_{ENET_SOCKET_NULL};
     void Seen() { socket_ = host_ ? host_->socket : ENET_SOCKET_NULL; }
 };

@@ -79,7 +79,7 @@ struct RoomClient::Impl {
 
     // --- transport ---
     std::string OpenLocked(const std::string& h, int port) {
-        return link->Open(h, port, settings.timeoutMs);
+        return link->Open(h, port, settings.timeoutMs, settings.localAddress);
     }
 
     void CloseLocked() { link->Close(); }
@@ -573,6 +573,11 @@ const std::string& RoomClient::lastError() const {
 int RoomClient::ping() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->link->roundTripMs();
+}
+
+int RoomClient::socketHandle() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->link->socketHandle();
 }
 
 }  // namespace qv::net

@@ -17,8 +17,10 @@ struct LinkEvent {
 class RoomLink {
 public:
     virtual ~RoomLink() = default;
-    // Starts connecting; a reason when that is impossible at once, else empty.
-    virtual std::string Open(const std::string& host, int port, int timeoutMs) = 0;
+    // Starts connecting, from localAddress when one is given (an address of this machine);
+    // a reason when that is impossible at once, else empty.
+    virtual std::string Open(const std::string& host, int port, int timeoutMs,
+                             const std::string& localAddress) = 0;
     virtual void Close() = 0;
     // Collects what arrived, waiting up to timeoutMs for the first of it.
     virtual void Pump(int timeoutMs, std::vector<LinkEvent>& out) = 0;
@@ -26,6 +28,8 @@ public:
     virtual bool Send(const std::string& packet, bool state) = 0;
     virtual bool open() const = 0;  // a connection exists or is being made
     virtual int roundTripMs() const = 0;
+    // The socket to wait on, or -1 (none, or the browser's own).
+    virtual int socketHandle() const = 0;
     // The worker's idle wait: returns early when traffic arrives.
     virtual void Wait(int timeoutMs) = 0;
 };

@@ -20,7 +20,8 @@ class WebSocketLink : public RoomLink {
 public:
     ~WebSocketLink() override { Close(); }
 
-    std::string Open(const std::string& host, int port, int) override {
+    // The browser picks the local address itself.
+    std::string Open(const std::string& host, int port, int, const std::string&) override {
         Close();
         if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos || port <= 0 ||
             port > 65535)
@@ -93,6 +94,7 @@ public:
     }
 
     int roundTripMs() const override { return 0; }  // the browser does not tell
+    int socketHandle() const override { return -1; }
 
     void Wait(int timeoutMs) override {
         std::unique_lock lock(queueMutex_);
