@@ -153,7 +153,8 @@ void Hoarding(Cluster& c) {
         "%d of them left after the greeting deadline\n",
         most, first.size(), left);
     EXPECT_FALSE(first.empty());
-    EXPECT_LE(most, 32);
+    // 32 admitted; ENet lets four more through the handshake to be told why they are not.
+    EXPECT_LE(most, 32 + 4);
     EXPECT_EQ(left, 0);
 }
 
