@@ -135,6 +135,9 @@ void Hoarding(Cluster& c) {
         }
     };
     pump(1000);
+    // Counted before the greeting deadline: later, a peer the server dropped can still look
+    // connected here for a moment while its replacement is admitted, on a busy machine.
+    const int mostBeforeDeadline = most;
     std::vector<ENetPeer*> first;  // admitted in the first second
     for (ENetPeer* p : all)
         if (p->state == ENET_PEER_STATE_CONNECTED) first.push_back(p);
@@ -149,12 +152,12 @@ void Hoarding(Cluster& c) {
     int left = held(first);
     enet_host_destroy(hoarder);
     std::printf(
-        "hoarding: at most %d of 200 peers held from one address; %zu admitted first, "
-        "%d of them left after the greeting deadline\n",
-        most, first.size(), left);
+        "hoarding: at most %d of 200 peers held from one address before the greeting "
+        "deadline; %zu admitted first, %d of them left after it\n",
+        mostBeforeDeadline, first.size(), left);
     EXPECT_FALSE(first.empty());
     // 32 admitted; ENet lets four more through the handshake to be told why they are not.
-    EXPECT_LE(most, 32 + 4);
+    EXPECT_LE(mostBeforeDeadline, 32 + 4);
     EXPECT_EQ(left, 0);
 }
 
