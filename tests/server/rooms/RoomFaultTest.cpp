@@ -117,7 +117,7 @@ void Hoarding(Cluster& c) {
     enet_address_set_host_ip(&server, "127.0.0.1");
     server.port = static_cast<enet_uint16>(c.east->port());
     for (int i = 0; i < 200; ++i) enet_host_connect(hoarder, &server, 2, 0);
-    int most = 0;  // peers held at once, over the whole run
+    int most = 0;  // peers held at once so far
     auto held = [&](const std::vector<ENetPeer*>& among) {
         int n = 0;
         for (ENetPeer* p : among) n += p->state == ENET_PEER_STATE_CONNECTED;
