@@ -16,6 +16,7 @@ struct RoomClientSettings {
     bool ownThread = true;
     int connectTimeoutMs = 5000;
     int timeoutMs = 3500;           // a silent server counts as gone after this
+    int answerTimeoutMs = 5000;     // a join or a leave unanswered after this ends the link
     int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
 };
 

@@ -13,7 +13,7 @@ bool gTried = false;
 std::string gError;
 
 TextTableInfo Plain(const char* name, TextGroup group, TextTable& table, TextSource source,
-                   const char* requiredMark) {
+                    const char* requiredMark) {
     return {name, group, &table, nullptr, source, requiredMark};
 }
 
@@ -185,6 +185,10 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(raceKick, race, TextSource::file, ""),
         QV_TEXT(raceStart, race, TextSource::file, ""),
         QV_TEXT(raceOpponent, race, TextSource::file, ""),
+        QV_TEXT(raceConnecting, race, TextSource::file, ""),
+        QV_TEXT(raceOpponentLeft, race, TextSource::file, ""),
+        QV_TEXT(raceConnectionLost, race, TextSource::file, ""),
+        QV_TEXT(raceNoServer, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

@@ -49,6 +49,7 @@ public:
     void KickPlayer();
     void CancelRoom();
     void ResetRoom();
+    void LoseRace();
     void DisconectNetwork();
 
     void OnCreatedRoom() override;
@@ -78,9 +79,12 @@ private:
     GameObject* CreateWriter(GameObject* templ);
     void MakeReader(const std::string& objectName);
     void RefreshFindBoxAvatar();
+    static void ShowResult(bool win);
+    bool RoomWanted() const;
     void SerializeOwned();
 
     RoomLink* listeningTo_ = nullptr;
+    bool handshake_ = false;  // the start handshake has begun in this room
     float sendClock_ = 0;
     struct NetObject {
         uint32_t id;

@@ -39,6 +39,7 @@ public:
         client_.SendState(static_cast<int>(id), bytes);
     }
     int pingMs() const override { return client_.ping(); }
+    std::string lastError() const override { return client_.lastError(); }
     void Poll() override;
 
 private:

@@ -79,6 +79,8 @@ public:
     virtual uint32_t CreateNetObject(const std::string& templateName) = 0;
     virtual void SendNetObjectState(uint32_t id, const std::string& bytes) = 0;
     virtual int pingMs() const = 0;
+    // Why the last connection failed or ended, in the service's words; empty when unknown.
+    virtual std::string lastError() const { return {}; }
 
     // Delivers what arrived since the last poll.
     virtual void Poll() = 0;

@@ -25,6 +25,12 @@ void Triggers(GameObject* obj, std::initializer_list<const char*> reset, const c
     animator->SetTrigger(set);
 }
 
+// "YOU WIN" on two lines, as the panel is narrow; a text without a space stays whole.
+std::string TwoLines(std::string text) {
+    if (size_t at = text.find(' '); at != std::string::npos) text[at] = '\n';
+    return text;
+}
+
 HeroController* ChosenHero() {
     for (const Ref<HeroController>& hero : Modules::listHeroUse)
         if (hero && hero->idHero == Modules::codeHeroUse) return hero.get();
@@ -48,6 +54,11 @@ RaceMilestone MilestoneOfWin(int totalWin, int bonusWin) {
     return {0, bonusWin, 0};
 }
 
+RunEffectViewEnemy* RunEffectViewEnemy::Panel() {
+    GameObject* panel = Modules::panelViewEnemy.get();
+    return panel ? panel->GetComponent<RunEffectViewEnemy>() : nullptr;
+}
+
 void RunEffectViewEnemy::ResetView() {
     if (UIImage* avatar = avatarEnemy.get())
         avatar->sprite = Modules::fbEnemyAvatar ? Modules::fbEnemyAvatar : Modules::iconAvatarNull;
@@ -65,11 +76,15 @@ void RunEffectViewEnemy::ResetView() {
 void RunEffectViewEnemy::StartView(bool gameWin) {
     if (statusRun) return;  // only the first result of a race counts
     statusRun = true;
+    // Its animation leads to the result screen, so the panel must be up to play it.
+    if (PageMainGame* page = PageMainGame::Find()) page::SetShown(page->containUIPlay.get(), true);
+    gameObject()->SetActive(true);
     Text* text = textMessage.get();
+    const int lang = Modules::indexLanguage;
     if (!gameWin) {
         Triggers(gameObject(), {"TriWin", "TriClose"}, "TriLose");
         if (text) {
-            text->text = "YOU\nLOSE";
+            LabelFonts::SetFontA(text, TwoLines(AllLanguages::playYouLose[lang]));
             text->color = colorLose;
         }
         Modules::loseNow += 1;
@@ -78,7 +93,7 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     } else {
         Triggers(gameObject(), {"TriLose", "TriClose"}, "TriWin");
         if (text) {
-            text->text = "YOU\nWIN";
+            LabelFonts::SetFontA(text, TwoLines(AllLanguages::playYouWin[lang]));
             text->color = colorWin;
         }
         Modules::winNow += 1;
@@ -89,6 +104,11 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
         CountWin();
     }
     if (audioEffect && Modules::volumeAction > 0) Modules::PlayAudioClipFree(audioEffect, false);
+    // The race is decided: the run stops now, not when the panel has played (a crash
+    // keeps its fall until then).
+    if (Modules::statusGame != StatusGame::over)
+        if (PageMainGame* page = PageMainGame::Find())
+            if (HeroController* hero = page->Hero()) hero->SetStopGame();
 }
 
 void RunEffectViewEnemy::CountWin() {
@@ -112,8 +132,10 @@ void RunEffectViewEnemy::HideEffect() {
     PageMainGame* page = PageMainGame::Find();
     if (page) page::SetShown(page->containUIPlay.get(), false);
 
+    // Every result stops the run (and its recording), a loss as much as a win: a hero
+    // left running behind "YOU LOSE" would crash into the save-me offer.
+    if (HeroController* hero = page ? page->Hero() : nullptr) hero->SetStopGame();
     if (mesWin) {
-        if (HeroController* hero = page ? page->Hero() : nullptr) hero->SetStopGame();
         Modules::ShowMessageWinLose(0, stringTitle, bonusCoins);
     } else {
         Modules::ShowMessageWinLose(1, "", 0);

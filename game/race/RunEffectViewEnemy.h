@@ -57,6 +57,9 @@ public:
             .Add("HideEffect", &RunEffectViewEnemy::HideEffect);
     }
 
+    // The race panel of the scene, or none.
+    static RunEffectViewEnemy* Panel();
+
     void ResetView();
     void StartView(bool gameWin);
     void HideEffect();
