@@ -323,6 +323,16 @@ bool RoomClient::JoinRandomRoom() {
     return true;
 }
 
+bool RoomClient::MatchRoom(int maxPlayers) {
+    Impl& m = *impl_;
+    if (m.state != ClientState::InLobby || maxPlayers < 2 || maxPlayers > rp::kMaxPlayersPerRoom ||
+        !m.Send(rp::Encode(rp::MatchRoom{maxPlayers})))
+        return false;
+    m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
+    return true;
+}
+
 bool RoomClient::LeaveRoom() {
     Impl& m = *impl_;
     if (m.state != ClientState::InRoom || !m.Send(rp::Encode(rp::LeaveRoom{}))) return false;

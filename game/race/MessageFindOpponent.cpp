@@ -115,6 +115,10 @@ void MessageFindOpponent::OnJoinedRoom() {
     SayStatus();
 }
 
+void MessageFindOpponent::OnJoinRoomFailed() {
+    if (Searching()) randomRoom = false;  // the next check searches again
+}
+
 void MessageFindOpponent::OnLeftRoom() {
     if (!Searching()) return;
     randomRoom = false;  // look for a room again
@@ -158,8 +162,7 @@ void MessageFindOpponent::CheckRooms() {
             return;
         }
     } else if (link && link->insideLobby() && !randomRoom) {
-        link->JoinRandomRoom();
-        randomRoom = true;
+        randomRoom = link->MatchRoom(NetworkMagnager::kMaxPlayers);
     } else if (link && !link->connected() && ++checksOffline_ % kReconnectChecks == 0) {
         // The service was unreachable: try again now and then while the box waits.
         link->Connect(NetworkMagnager::kGameVersion);

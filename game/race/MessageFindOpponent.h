@@ -55,6 +55,7 @@ public:
     void ButtonRooms();
     void OnRandomJoinFailed() override;
     void OnJoinedRoom() override;
+    void OnJoinRoomFailed() override;
     void OnLeftRoom() override;
     void OnOtherPlayerLeft() override;
     void OnDisconnected() override;

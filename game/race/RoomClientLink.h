@@ -23,6 +23,7 @@ public:
     bool insideLobby() const override { return client_.insideLobby(); }
     std::vector<RoomInfo> roomList() const override;
     bool JoinRandomRoom() override { return client_.JoinRandomRoom(); }
+    bool MatchRoom(int maxPlayers) override { return client_.MatchRoom(maxPlayers); }
     bool CreateRoom(const std::string& name, int maxPlayers) override {
         return client_.CreateRoom(name, maxPlayers);
     }

@@ -60,6 +60,10 @@ public:
 
     // Each returns false when the request cannot even be sent.
     virtual bool JoinRandomRoom() = 0;
+    // The race search: joins the oldest waiting room of this size or makes one, in one
+    // step of the service, so two searches at the same moment meet. A service without
+    // such a step does the random join (whose failure then makes the room).
+    virtual bool MatchRoom(int /*maxPlayers*/) { return JoinRandomRoom(); }
     virtual bool CreateRoom(const std::string& name,
                             int maxPlayers) = 0;  // "" lets the service name it
     virtual bool JoinRoom(const std::string& name) = 0;

@@ -64,6 +64,11 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
             if (!Decode(packet, m)) return Drop(id, c, bad);
             return OnRandom(id, c);
         }
+        case Kind::MatchRoom: {
+            MatchRoom m;
+            if (!Decode(packet, m)) return Drop(id, c, bad);
+            return OnMatch(id, c, m);
+        }
         case Kind::LeaveRoom: {
             LeaveRoom m;
             if (!Decode(packet, m)) return Drop(id, c, bad);
@@ -82,6 +87,7 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
             if (!Decode(packet, m)) return Drop(id, c, bad);
             if (!r || r->master != c.actor || r->open == m.open) return;
             r->open = m.open;
+            if (!r->open) Unqueue(*r);
             Broadcast(*r, Encode(RoomOpenChanged{m.open}), 0);
             return Publish(*r);
         }
@@ -238,6 +244,7 @@ void Lobby::Leave(ClientId id, Client& c) {
         it = r->objects.erase(it);
     }
     if (r->members.empty()) {
+        Unqueue(*r);
         if (presence_) presence_->Remove(r->name);
         rooms_.erase(r->name);
         return;

@@ -3,6 +3,7 @@
 // checked here and answered or forwarded within the sender's room only. Transport-free,
 // so the room server drives it from its ENet loop.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ private:
         int master = 0;
         std::vector<Member> members;  // join order
         std::map<int, ObjectInfo> objects;
+        bool queued = false;  // its free seats wait in the search queue
     };
 
     void Handle(ClientId id, Client& c, std::string_view packet);
@@ -66,6 +68,8 @@ private:
     void OnCreate(ClientId id, Client& c, const CreateRoom& m);
     void OnJoin(ClientId id, Client& c, const std::string& name, RoomOp op);
     void OnRandom(ClientId id, Client& c);
+    void OnMatch(ClientId id, Client& c, const MatchRoom& m);
+    void Unqueue(Room& r);
     void OnList(ClientId id);
     void OnCall(Client& c, Room& r, const Call& m);
     void OnCreateObject(ClientId id, Client& c, Room& r, CreateObject& m);
@@ -88,6 +92,7 @@ private:
     std::unordered_map<ClientId, Client> clients_;
     std::map<std::string, Room> rooms_;
     uint64_t roomCounter_ = 0;
+    std::deque<std::string> localSeats_;  // the search queue without a shared lobby
 };
 
 }  // namespace qv::rooms

@@ -29,6 +29,15 @@ public:
     virtual std::optional<DirectoryRoom> Find(const std::string& name) = 0;
     // Sends what changed, refreshes this process's heartbeat and the other rooms.
     virtual void Tick() = 0;
+    // The atomic step of a race search, across every process: takes a seat in the oldest
+    // waiting room of this size and returns that room, or (none there) queues the free
+    // seats of newRoom, a name this process has claimed, and returns it with its own
+    // address. Null when the shared lobby cannot be reached.
+    virtual std::optional<DirectoryRoom> Match(const std::string& /*newRoom*/, int /*maxPlayers*/) {
+        return std::nullopt;
+    }
+    // Takes a room's seats off the search queue (it closed or emptied).
+    virtual void Unmatch(const std::string& /*name*/, int /*maxPlayers*/) {}
     // False while the shared lobby cannot be reached (until a later Tick reconnects).
     virtual bool Healthy() const { return true; }
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "server/rooms/Presence.h"
+#include "server/rooms/RedisMatch.h"
 
 namespace qv::rooms {
 
@@ -160,6 +161,16 @@ public:
         }
         std::erase_if(rooms, [&](const DirectoryRoom& d) { return !live.count(d.address); });
         others_ = std::move(rooms);
+    }
+
+    std::optional<DirectoryRoom> Match(const std::string& newRoom, int maxPlayers) override {
+        if (!Ready()) return std::nullopt;
+        auto seat = RedisMatch(ctx_, kAlivePrefix, newRoom, address_, maxPlayers);
+        if (!seat && ctx_->err) Lost();
+        return seat;
+    }
+    void Unmatch(const std::string& name, int maxPlayers) override {
+        if (Ready()) RedisUnmatch(ctx_, name, address_, maxPlayers);
     }
 
     bool Healthy() const override { return ctx_ && !ctx_->err; }
