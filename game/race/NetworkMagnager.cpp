@@ -54,6 +54,34 @@ std::vector<std::string> NetworkMagnager::ExportDataArray(const std::string& tex
     return out;
 }
 
+// Names joined with ";" as ImportDataArray does, a ";" or "\\" inside a name written
+// "\\;" or "\\\\": a list of plain names reads the same as before.
+std::string NetworkMagnager::JoinNames(const std::vector<std::string>& names) {
+    std::vector<std::string> escaped;
+    for (const std::string& name : names) {
+        std::string e;
+        for (char c : name) {
+            if (c == ';' || c == '\\') e += '\\';
+            e += c;
+        }
+        escaped.push_back(std::move(e));
+    }
+    return ImportDataArray(escaped, ";");
+}
+
+std::vector<std::string> NetworkMagnager::SplitNames(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size())
+            out.back() += text[++i];
+        else if (text[i] == ';')
+            out.emplace_back();
+        else
+            out.back() += text[i];
+    }
+    return out;
+}
+
 void NetworkMagnager::Awake() {
     Modules::networkManager = gameObject();
 }
@@ -258,12 +286,11 @@ void NetworkMagnager::OnRoomCall(const RoomCall& call) {
 void NetworkMagnager::AskJoinRoom(const std::string& name) {
     Modules::listNamePlayer.push_back(name);
     if (RoomLink* link = Link())
-        link->Call("SendJoinRoom", RoomTarget::others,
-                   ImportDataArray(Modules::listNamePlayer, ";"));
+        link->Call("SendJoinRoom", RoomTarget::others, JoinNames(Modules::listNamePlayer));
 }
 
 void NetworkMagnager::SendJoinRoom(const std::string& names) {
-    Modules::listNamePlayer = ExportDataArray(names, ";");
+    Modules::listNamePlayer = SplitNames(names);
 }
 
 void NetworkMagnager::SendKickPlayer(const std::string& name) {

@@ -65,6 +65,10 @@ public:
                                        const std::string& sep);
     static std::vector<std::string> ExportDataArray(const std::string& text,
                                                     const std::string& seps);
+    // The room's name list on the wire: joined like ImportDataArray, with the separator
+    // escaped inside names, so any name travels intact.
+    static std::string JoinNames(const std::vector<std::string>& names);
+    static std::vector<std::string> SplitNames(const std::string& text);
 
 private:
     RoomLink* Link();

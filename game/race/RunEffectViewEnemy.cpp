@@ -12,6 +12,7 @@
 #include "game/race/MessageResultOnline.h"
 #include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qv {
@@ -122,6 +123,13 @@ void RunEffectViewEnemy::CountWin() {
         stringTitle = title;
         bonusCoins = m.bonusCoins;
         Modules::bonusWin = m.bonusWinAfter;
+    }
+    // The coins are paid with their milestone, in one write: no quit between the two
+    // can keep the "paid" mark and lose the coins (the result text only shows them).
+    SaveLoadData::Together together;
+    if (bonusCoins > 0 && !stringTitle.empty()) {
+        Modules::totalCoin += bonusCoins;
+        Modules::SaveCoin();
     }
     Modules::SaveBonusWinFirst();
 }

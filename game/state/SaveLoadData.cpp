@@ -75,7 +75,11 @@ std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_vie
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
     PlayerPrefs::SetString(varName, data);
     if (MaHoa) PlayerPrefs::SetString(varName + kTwinSuffix, MaHoaVigenere(data, khoaBiMat));
-    PlayerPrefs::Save();
+    if (depth_ == 0) PlayerPrefs::Save();
+}
+
+SaveLoadData::Together::~Together() {
+    if (--depth_ == 0) PlayerPrefs::Save();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {

@@ -81,7 +81,15 @@ TEST_F(RaceRoomTest, NamesAreSwappedThroughTheMaster) {
     Frame();
     ASSERT_EQ(link->sent.size(), 1u);
     EXPECT_EQ(link->sent[0].method, "SendJoinRoom");
-    EXPECT_EQ(link->sent[0].arg, "Play1;Play;2");
+    EXPECT_EQ(link->sent[0].arg, "Play1;Play\\;2");
+    // The other side reads the list back whole, whatever the names hold.
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"Play1", "Play;2"}, {"a\\;b\\", ";", ""}, {"Play1", "Play2"}}) {
+        link->Arrive("SendJoinRoom", NetworkMagnager::JoinNames(names));
+        Frame();
+        EXPECT_EQ(Modules::listNamePlayer, names);
+    }
+    EXPECT_EQ(NetworkMagnager::JoinNames({"Play1", "Play2"}), "Play1;Play2");  // as before
 
     EXPECT_EQ(NetworkMagnager::ExportDataArray(";a;;b", ";"),
               (std::vector<std::string>{"", "a", "", "b"}));
@@ -94,6 +102,14 @@ TEST_F(RaceRoomTest, AKickNamesPositionOneAndOnlyThatPlayerLeaves) {
     ASSERT_EQ(link->sent.size(), 1u);
     EXPECT_EQ(link->sent[0].method, "SendKickPlayer");
     EXPECT_EQ(link->sent[0].arg, "Play2");
+
+    // The kicked player leaves; the master keeps its room and waits for the next one.
+    link->players = 1;
+    link->Queue([](RoomListener& l) { l.OnOtherPlayerLeft(); });
+    Frame();
+    EXPECT_TRUE(link->room);
+    EXPECT_EQ(link->leaves, 0);
+    EXPECT_EQ(Modules::listNamePlayer, std::vector<std::string>{"Play1"});
 
     InRoom(false);
     link->Arrive("SendKickPlayer", "Play9");
