@@ -113,6 +113,24 @@ void MessageFindOpponent::BackToWaiting() {
 void MessageFindOpponent::OnJoinedRoom() {
     if (!Searching()) return;
     SayStatus();
+    SecondPlayerNow();
+}
+
+// The count starts when the second player arrives, not at the next 1 s check, so the
+// two boxes count within a network delay of each other.
+void MessageFindOpponent::SecondPlayerNow() {
+    RoomLink* link = RoomLink::Shared();
+    if (!link || !link->inRoom() || link->playerCount() != 2 ||
+        (numLoading && numLoading->activeSelf()))
+        return;
+    // On the next frame, after the room controller has handled the same event.
+    CancelInvoke("CheckRooms");
+    Invoke("CheckRooms", 0.0f);
+}
+
+void MessageFindOpponent::OnRoomCall(const RoomCall& call) {
+    // The joiner's first word to the master is its name.
+    if (call.method == "AskJoinRoom" && Searching()) SecondPlayerNow();
 }
 
 void MessageFindOpponent::OnJoinRoomFailed() {

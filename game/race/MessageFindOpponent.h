@@ -56,6 +56,7 @@ public:
     void OnRandomJoinFailed() override;
     void OnJoinedRoom() override;
     void OnJoinRoomFailed() override;
+    void OnRoomCall(const RoomCall& call) override;
     void OnLeftRoom() override;
     void OnOtherPlayerLeft() override;
     void OnDisconnected() override;
@@ -64,6 +65,7 @@ private:
     void ShowCount();
     bool Searching() const;
     void BackToWaiting();
+    void SecondPlayerNow();
     void SayStatus();
     void Listen(bool on);
     static constexpr int kReconnectChecks = 5;

@@ -1,5 +1,7 @@
 #include "game/race/NetworkMagnager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -29,6 +31,7 @@ void NetworkMagnager::RegisterMethods(MethodRegistry<NetworkMagnager>& r) {
         .Add("CancelRoom", &NetworkMagnager::CancelRoom)
         .Add("ResetRoom", &NetworkMagnager::ResetRoom)
         .Add("LoseRace", &NetworkMagnager::LoseRace)
+        .Add("SendStartGame", &NetworkMagnager::SendStartGame)
         .Add("DisconectNetwork", &NetworkMagnager::DisconectNetwork);
 }
 
@@ -279,7 +282,14 @@ void NetworkMagnager::OnRoomCall(const RoomCall& call) {
     } else if (m == "SendSyncClient") {
         if (link->isMaster()) SendSyncClient();
     } else if (m == "SendStartGame") {
-        SendStartGame();
+        // The master's start carries its lead, a one-way delay: the master waits that
+        // long, the joiner (whose call took about as long) that much less.
+        const int lead = std::atoi(call.arg.c_str());
+        const int delay = link->isMaster() ? lead : lead - link->pingMs() / 2;
+        if (delay > 0)
+            Invoke("SendStartGame", static_cast<float>(delay) / 1000.0f);
+        else
+            SendStartGame();
     }
 }
 
@@ -326,7 +336,9 @@ void NetworkMagnager::SendSyncServer() {
 
 void NetworkMagnager::SendSyncClient() {
     MakeReader(std::string(tranSyncClient ? tranSyncClient->name() : "PreSyncClient") + "(Clone)");
-    if (RoomLink* link = Link()) link->Call("SendStartGame", RoomTarget::all);
+    if (RoomLink* link = Link())
+        link->Call("SendStartGame", RoomTarget::all,
+                   std::to_string(std::clamp(link->pingMs() / 2, 0, kMaxStartLeadMs)));
 }
 
 void NetworkMagnager::SendStartGame() {

@@ -21,6 +21,7 @@ public:
     static constexpr const char* kGameVersion = "v1.0";
     static constexpr int kMaxPlayers = 2;
     static constexpr float kSendInterval = 0.1f;  // the state stream's send rate
+    static constexpr int kMaxStartLeadMs = 500;   // the master waits at most this for the joiner
 
     Ref<GameObject> messageFindBox;
     Ref<GameObject> tranSyncServer;  // network templates, found by their names

@@ -27,6 +27,10 @@ TEST_F(RaceRoomTest, MasterHandshakeClosesTheRoomAndStartsBothSidesPictureLinks)
     EXPECT_EQ(manager->syncRead->name(), "PreSyncClient(Clone)");
     EXPECT_FALSE(manager->syncRead->GetComponent<SendViewEnemyNew>()->isWriting);
     EXPECT_EQ(link->sent.back().target, RoomTarget::all);
+    // The start carries the master's lead, half its ping, which the master waits out.
+    EXPECT_EQ(link->sent.back().arg, "25");
+    EXPECT_FALSE(Modules::startViewOnline);
+    Frame(2);
     EXPECT_TRUE(Modules::startViewOnline);
     EXPECT_TRUE(manager->cameraRender->enabled());
     EXPECT_FALSE(findBox->activeSelf());
@@ -78,10 +82,12 @@ TEST_F(RaceRoomTest, NamesAreSwappedThroughTheMaster) {
     InRoom(true);
     Modules::listNamePlayer = {"Play1"};
     link->Arrive("AskJoinRoom", "Play;2", false);  // a name with the separator in it
-    Frame();
-    ASSERT_EQ(link->sent.size(), 1u);
+    Frame(2);
+    ASSERT_FALSE(link->sent.empty());
     EXPECT_EQ(link->sent[0].method, "SendJoinRoom");
     EXPECT_EQ(link->sent[0].arg, "Play1;Play\\;2");
+    // The open box starts its count at the name, not at its next check.
+    EXPECT_TRUE(link->WasSent("SendNullAvatar"));
     // The other side reads the list back whole, whatever the names hold.
     for (const std::vector<std::string>& names :
          {std::vector<std::string>{"Play1", "Play;2"}, {"a\\;b\\", ";", ""}, {"Play1", "Play2"}}) {
