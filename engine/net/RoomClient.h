@@ -18,6 +18,7 @@ struct RoomClientSettings {
     int timeoutMs = 3500;           // a silent server counts as gone after this
     int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
     int answerTimeoutMs = 5000;     // a join or a leave unanswered after this ends the link
+    std::string localAddress;       // the IP to send from; empty: any (load tests pick one)
 };
 
 enum class ClientState { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };
@@ -77,6 +78,8 @@ public:
     const std::string& lastError() const;
     // Round-trip time to the server in milliseconds (0 when not connected).
     int ping() const;
+    // The UDP socket (-1 when none), for a caller that waits on many clients' sockets.
+    int socketHandle() const;
 
     struct Impl;
 

@@ -137,6 +137,10 @@ void MessageFindOpponent::OnJoinRoomFailed() {
     if (Searching()) randomRoom = false;  // the next check searches again
 }
 
+void MessageFindOpponent::OnCreateRoomFailed() {
+    OnJoinRoomFailed();  // the search's own room could not be made (the service was busy)
+}
+
 void MessageFindOpponent::OnLeftRoom() {
     if (!Searching()) return;
     randomRoom = false;  // look for a room again

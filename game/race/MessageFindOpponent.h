@@ -56,6 +56,7 @@ public:
     void OnRandomJoinFailed() override;
     void OnJoinedRoom() override;
     void OnJoinRoomFailed() override;
+    void OnCreateRoomFailed() override;
     void OnRoomCall(const RoomCall& call) override;
     void OnLeftRoom() override;
     void OnOtherPlayerLeft() override;

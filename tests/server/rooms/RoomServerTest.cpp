@@ -53,6 +53,36 @@ TEST_F(RoomServerTest, RandomJoinFailsWithNoOpenRoomThenFindsTheRoomCreatedInste
     EXPECT_EQ(a.client.playerCount(), 2);
 }
 
+// Two players press "search" a moment apart: the server decides both searches, so they
+// always end up in the same room and never each in a room of their own.
+TEST_F(RoomServerTest, SimultaneousSearchesAlwaysMeet) {
+    constexpr int kGapsMs[] = {0, 10, 50, 100};
+    for (int gap : kGapsMs) {
+        for (int round = 0; round < 25; ++round) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << " ms, round " << round);
+            RoomPlayer a("Ann"), b("Bob");
+            ASSERT_TRUE(a.Join(*server));
+            ASSERT_TRUE(b.Join(*server));
+            ASSERT_TRUE(a.client.MatchRoom(2));
+            if (gap > 0)
+                PollUntil(
+                    {&a, &b}, [] { return false; }, gap);
+            ASSERT_TRUE(b.client.MatchRoom(2));
+            ASSERT_TRUE(PollUntil({&a, &b}, [&] {
+                return a.client.playerCount() == 2 && b.client.playerCount() == 2;
+            }));
+            EXPECT_EQ(a.client.roomName(), b.client.roomName());
+            EXPECT_EQ(a.Count(NetEventType::CreatedRoom) + b.Count(NetEventType::CreatedRoom), 1u);
+            if (HasFailure()) return;
+        }
+    }
+    // A third search finds the full rooms taken and makes its own.
+    RoomPlayer c("Cid");
+    ASSERT_TRUE(c.Join(*server));
+    ASSERT_TRUE(c.client.MatchRoom(2));
+    ASSERT_TRUE(c.Next(NetEventType::CreatedRoom));
+}
+
 TEST_F(RoomServerTest, ClosedOrFullRoomRefusesANewcomer) {
     RoomPlayer a("Ann"), b("Bob"), c("Cid"), d("Dee");
     Pair(a, b, "race", 3);
@@ -209,14 +239,20 @@ TEST_F(RoomServerTest, ObjectsBelongToTheirCreatorAndStreamItsState) {
 }
 
 TEST_F(RoomServerTest, AnotherGameVersionIsRefusedWithItsReason) {
-    RoomPlayer old("Old");
-    ASSERT_TRUE(old.client.Connect("127.0.0.1", server->port(), "v0.9", "Old"));
-    const NetEvent* refused = old.Next(NetEventType::ConnectFailed);
-    ASSERT_TRUE(refused);
-    EXPECT_NE(refused->text.find("v0.9"), std::string::npos);
-    EXPECT_NE(refused->text.find("v1.0"), std::string::npos);
-    EXPECT_FALSE(old.client.connected());
-    EXPECT_EQ(old.Count(NetEventType::ConnectedToLobby), 0u);
+    // Compared exactly; the reason shows what came, quoted, so a stray space is visible.
+    for (const char* version : {"v0.9", " v1.0 ", "V1.0", "v1.0\n"}) {
+        RoomPlayer old("Old");
+        ASSERT_TRUE(old.client.Connect("127.0.0.1", server->port(), version, "Old"));
+        const NetEvent* refused = old.Next(NetEventType::ConnectFailed);
+        ASSERT_TRUE(refused) << version;
+        std::string shown = std::string(version) == "v1.0\n" ? "v1.0?" : version;
+        EXPECT_NE(refused->text.find("Game version \"" + shown + "\" is not supported"),
+                  std::string::npos)
+            << refused->text;
+        EXPECT_NE(refused->text.find("(it needs \"v1.0\")"), std::string::npos) << refused->text;
+        EXPECT_FALSE(old.client.connected());
+        EXPECT_EQ(old.Count(NetEventType::ConnectedToLobby), 0u);
+    }
 
     RoomPlayer current("New");
     EXPECT_TRUE(current.Join(*server));

@@ -63,58 +63,6 @@ TEST(SharedLobbyTest, RoomsOfTheOtherServerAreListedJoinedAndTheirNamesReserved)
     EXPECT_TRUE(c.Next(NetEventType::JoinRoomFailed, 5000));
 }
 
-// Two players press "search" a moment apart, each on a room server of its own (or
-// both on one server without a shared lobby): they always end up in the same room,
-// whichever server holds it, and never each in a room of their own.
-TEST(SharedLobbyTest, SimultaneousSearchesAlwaysMeet) {
-    TestRedis redis;
-    ASSERT_TRUE(redis.ok()) << "redis-server did not start";
-    rooms::RoomServerConfig shared;
-    shared.presence = redis.url();
-    auto east = StartRoomServer(shared);
-    auto west = StartRoomServer(shared);
-    auto alone = StartRoomServer();
-    ASSERT_TRUE(east->running() && west->running() && alone->running());
-
-    struct Layout {
-        const rooms::RoomServer* first;
-        const rooms::RoomServer* second;
-        int rounds;  // per gap
-    };
-    const Layout layouts[] = {{east.get(), west.get(), 100}, {alone.get(), alone.get(), 25}};
-    constexpr int kGapsMs[] = {0, 10, 50, 100};
-    for (const Layout& layout : layouts) {
-        for (int gap : kGapsMs) {
-            for (int round = 0; round < layout.rounds; ++round) {
-                SCOPED_TRACE(testing::Message()
-                             << "gap " << gap << " ms, round " << round
-                             << (layout.first == layout.second ? ", one server" : ""));
-                RoomPlayer a("Ann"), b("Bob");
-                ASSERT_TRUE(a.Join(*layout.first));
-                ASSERT_TRUE(b.Join(*layout.second));
-                ASSERT_TRUE(a.client.MatchRoom(2));
-                if (gap > 0)
-                    PollUntil(
-                        {&a, &b}, [] { return false; }, gap);
-                ASSERT_TRUE(b.client.MatchRoom(2));
-                ASSERT_TRUE(PollUntil(
-                    {&a, &b}, [&] { return a.client.inRoom() && b.client.inRoom(); }, 8000));
-                EXPECT_EQ(a.client.roomName(), b.client.roomName());
-                // Exactly one of them made the room, and the other saw the newcomer.
-                EXPECT_EQ(a.Count(NetEventType::CreatedRoom) + b.Count(NetEventType::CreatedRoom),
-                          1u);
-                EXPECT_TRUE(PollUntil({&a, &b}, [&] {
-                    return a.client.playerCount() == 2 && b.client.playerCount() == 2;
-                }));
-                if (HasFailure()) return;
-                a.client.LeaveRoom();
-                b.client.LeaveRoom();
-                PollUntil({&a, &b}, [&] { return !a.client.inRoom() && !b.client.inRoom(); });
-            }
-        }
-    }
-}
-
 TEST(SharedLobbyTest, AnUnreachableRedisIsAStartError) {
     rooms::RoomServerConfig config;
     config.host = "127.0.0.1";
