@@ -17,8 +17,8 @@ struct RoomClientSettings {
     int connectTimeoutMs = 5000;
     int timeoutMs = 3500;           // a silent server counts as gone after this
     int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
-    int answerTimeoutMs = 5000;     // a join or a leave unanswered after this ends the link
     std::string localAddress;       // the IP to send from; empty: any (load tests pick one)
+    int answerTimeoutMs = 5000;     // a join or a leave unanswered after this ends the link
 };
 
 enum class ClientState { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };

@@ -193,6 +193,7 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(raceOpponentLeft, race, TextSource::file, ""),
         QV_TEXT(raceConnectionLost, race, TextSource::file, ""),
         QV_TEXT(raceNoServer, race, TextSource::file, ""),
+        QV_TEXT(raceWins, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

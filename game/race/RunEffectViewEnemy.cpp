@@ -72,6 +72,10 @@ void RunEffectViewEnemy::ResetView() {
     }
     page::SetShown(imageLoading.get(), true);
     statusRun = false;
+    // The room's names, master first: the one that is not this player's.
+    const std::vector<std::string>& names = Modules::listNamePlayer;
+    rivalName.clear();
+    if (names.size() == 2) rivalName = names[0] == Modules::namePlayOnline ? names[1] : names[0];
 }
 
 void RunEffectViewEnemy::StartView(bool gameWin) {
@@ -149,6 +153,9 @@ void RunEffectViewEnemy::HideEffect() {
         Modules::ShowMessageWinLose(1, "", 0);
     }
 
+    // The guard runs close behind the camera: out of the way of the result screen.
+    if (page)
+        if (GameObject* guard = page->createEnemyLeft.get()) guard->SetActive(false);
     if (GameObject* old = modelResultOnline.get()) Destroy(old);
     modelResultOnline = nullptr;
     GameObject* parent = Modules::parentResultOnline.get();

@@ -42,6 +42,7 @@ public:
     bool mesWin = true;
     std::string stringTitle;
     int bonusCoins = 0;
+    std::string rivalName;  // the opponent of this race, for the result screen
 
     template <class V>
     void Reflect(V& v) {

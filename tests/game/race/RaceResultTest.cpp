@@ -54,7 +54,7 @@ TEST_F(RaceResultTest, AMilestoneSavesItsCoinsWithItsPaidMark) {
     const std::string dir = pattern;
     std::ofstream(dir + "/device-id") << "c0ffe000000000000000000000000002\n";
     std::string error;
-    ASSERT_TRUE(Device::Init(dir, error)) << error;
+    ASSERT_TRUE(::qv::Device::Init(dir, error)) << error;
     Preferences running;
     ASSERT_TRUE(running.Open(dir + "/prefs.txt"));
     PlayerPrefs::SetCurrent(&running);

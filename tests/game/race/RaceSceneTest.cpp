@@ -3,6 +3,7 @@
 // panel, the result and the way back to the menu. With QV_RACE_SHOTS=DIR it
 // runs in a window and leaves screenshots of each screen there.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/render/Sprite.h"
@@ -28,6 +29,10 @@ protected:
         RaceBot::SetLauncher([this] { return ++botsStarted > 0; });
         const char* shots = std::getenv("QV_RACE_SHOTS");
         shots_ = shots ? shots : "";
+        // QV_RACE_SHOTS_SIZE=WxH and QV_RACE_SHOTS_LANG=Arabic look at other screens.
+        if (const char* size = std::getenv("QV_RACE_SHOTS_SIZE"))
+            std::sscanf(size, "%dx%d", &windowWidth_, &windowHeight_);
+        if (const char* lang = std::getenv("QV_RACE_SHOTS_LANG")) language_ = lang;
         Launch(!shots_.empty());
     }
     void TearDown() override {

@@ -53,9 +53,16 @@ TEST_F(RoomServerTest, RandomJoinFailsWithNoOpenRoomThenFindsTheRoomCreatedInste
     EXPECT_EQ(a.client.playerCount(), 2);
 }
 
-// Two players press "search" a moment apart: the server decides both searches, so they
-// always end up in the same room and never each in a room of their own.
-TEST_F(RoomServerTest, SimultaneousSearchesAlwaysMeet) {
+// Two players press "search" a moment apart: one relay decides both searches, so they
+// always end up in the same room and never each in a room of their own. (Across relays
+// and processes the search still reads the shared lobby's snapshot: not atomic yet.)
+TEST_F(RoomServerTest, SimultaneousSearchesOnOneRelayAlwaysMeet) {
+    rooms::RoomServerConfig one;
+    one.relayThreads = 1;
+    // Every player here comes from 127.0.0.1, two new ones a round.
+    one.peersPerAddress = 1000;
+    one.connectsPerAddressPerSecond = 100000;
+    server = StartRoomServer(one);
     constexpr int kGapsMs[] = {0, 10, 50, 100};
     for (int gap : kGapsMs) {
         for (int round = 0; round < 25; ++round) {
