@@ -18,8 +18,9 @@ namespace qv {
 void MessageResultOnline::ShowMessageBox() {
     const int lang = Modules::indexLanguage;
     LabelFonts::SetFontA(textButOkay.get(), AllLanguages::playBonusButton[lang]);
-    LabelFonts::SetFontA(textScore.get(), AllLanguages::topScore[lang] + std::string(" ") +
-                                              std::to_string(Modules::scorePlayer));
+    LabelFonts::SetFontA(textScore.get(),
+                         AllLanguages::topScore[lang] + std::string(" ") +
+                             std::to_string(static_cast<int64_t>(Modules::scorePlayer)));
     LabelFonts::SetFontA(textCoins.get(), "+" + std::to_string(Modules::coinPlayer) + " " +
                                               AllLanguages::playCoins[lang]);
     const RunEffectViewEnemy* panel = RunEffectViewEnemy::Panel();

@@ -153,9 +153,11 @@ void RunEffectViewEnemy::HideEffect() {
         Modules::ShowMessageWinLose(1, "", 0);
     }
 
-    // The guard runs close behind the camera: out of the way of the result screen.
+    // The guard and the police car stand close to the camera: out of the result's picture
+    // (the menu makes them again).
     if (page)
-        if (GameObject* guard = page->createEnemyLeft.get()) guard->SetActive(false);
+        for (GameObject* prop : {page->createEnemyLeft.get(), page->carPolice.get()})
+            if (prop) prop->SetActive(false);
     if (GameObject* old = modelResultOnline.get()) Destroy(old);
     modelResultOnline = nullptr;
     GameObject* parent = Modules::parentResultOnline.get();
