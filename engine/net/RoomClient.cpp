@@ -150,6 +150,13 @@ struct RoomClient::Impl {
     }
 
     void Handle(std::vector<NetEvent>& out, const std::string& packet);
+
+    // A message of a known kind that does not decode: the two sides no longer agree on
+    // the format, so nothing after it can be trusted. The link ends, naming the message.
+    void Garbled(std::vector<NetEvent>& out, const char* kind) {
+        refused = std::string("The room server sent a ") + kind + " message this game cannot read.";
+        if (state != ClientState::Disconnected) Closed(out);
+    }
 };
 
 RoomClient::RoomClient(RoomClientSettings settings) : impl_(std::make_unique<Impl>()) {
@@ -217,6 +224,7 @@ bool RoomClient::CreateRoom(const std::string& name, int maxPlayers) {
         return false;
     if (!m.Send(rp::Encode(rp::CreateRoom{name, maxPlayers}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -226,6 +234,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
         return false;
     if (!m.Send(rp::Encode(rp::JoinRoom{name, false}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -233,6 +242,17 @@ bool RoomClient::JoinRandomRoom() {
     Impl& m = *impl_;
     if (m.state != ClientState::InLobby || !m.Send(rp::Encode(rp::JoinRandom{}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
+    return true;
+}
+
+bool RoomClient::MatchRoom(int maxPlayers) {
+    Impl& m = *impl_;
+    if (m.state != ClientState::InLobby || maxPlayers < 2 || maxPlayers > rp::kMaxPlayersPerRoom ||
+        !m.Send(rp::Encode(rp::MatchRoom{maxPlayers})))
+        return false;
+    m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -240,6 +260,7 @@ bool RoomClient::LeaveRoom() {
     Impl& m = *impl_;
     if (m.state != ClientState::InRoom || !m.Send(rp::Encode(rp::LeaveRoom{}))) return false;
     m.state = ClientState::Leaving;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -344,6 +365,14 @@ std::vector<NetEvent> RoomClient::Poll() {
         m.nextList = Clock::now() + std::chrono::milliseconds(m.settings.roomListIntervalMs);
         m.Send(rp::Encode(rp::ListRooms{}));
     }
+    // A join or a leave the server never answers would leave the player waiting for ever.
+    if ((m.state == ClientState::Joining || m.state == ClientState::Leaving) &&
+        Clock::now() > m.deadline) {
+        m.refused = m.state == ClientState::Joining
+                        ? "The room server did not answer the request for a room."
+                        : "The room server did not answer the request to leave the room.";
+        m.Closed(out);
+    }
     // A server that takes the connection but never answers the greeting.
     if (m.state == ClientState::Connecting && !m.welcomed && Clock::now() > m.deadline) {
         if (m.refused.empty())
@@ -358,7 +387,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
     switch (rp::KindOf(packet)) {
         case rp::Kind::Welcome: {
             rp::Welcome w;
-            if (!rp::Decode(packet, w)) return;
+            if (!rp::Decode(packet, w)) return Garbled(out, "Welcome");
             bool first = !welcomed;
             welcomed = true;
             state = ClientState::InLobby;
@@ -366,6 +395,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
                 redirecting = false;
                 Send(rp::Encode(rp::JoinRoom{redirect.room, redirect.op == rp::RoomOp::Random}));
                 state = ClientState::Joining;
+                deadline = Clock::now() + std::chrono::milliseconds(settings.answerTimeoutMs);
             } else if (first) {
                 Emit(out, NetEventType::ConnectedToLobby);
             }
@@ -374,12 +404,13 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::Refused: {
             rp::Refused r;
-            if (rp::Decode(packet, r)) refused = r.reason;
+            if (!rp::Decode(packet, r)) return Garbled(out, "Refused");
+            refused = r.reason;
             return;
         }
         case rp::Kind::RoomList: {
             rp::RoomList l;
-            if (!rp::Decode(packet, l)) return;
+            if (!rp::Decode(packet, l)) return Garbled(out, "RoomList");
             rooms.clear();
             for (auto& r : l.rooms) rooms.push_back({r.name, r.players, r.maxPlayers});
             Emit(out, NetEventType::RoomListUpdated);
@@ -387,7 +418,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::Joined: {
             rp::Joined j;
-            if (!rp::Decode(packet, j)) return;
+            if (!rp::Decode(packet, j)) return Garbled(out, "Joined");
             state = ClientState::InRoom;
             room = j.room;
             actor = j.actor;
@@ -410,7 +441,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::OpFailed: {
             rp::OpFailed f;
-            if (!rp::Decode(packet, f)) return;
+            if (!rp::Decode(packet, f)) return Garbled(out, "OpFailed");
             if (state == ClientState::Joining) state = ClientState::InLobby;
             Emit(out,
                  f.op == rp::RoomOp::Create   ? NetEventType::CreateRoomFailed
@@ -421,7 +452,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::PlayerJoined: {
             rp::PlayerJoined p;
-            if (!rp::Decode(packet, p) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, p)) return Garbled(out, "PlayerJoined");
+            if (state != ClientState::InRoom) return;
             players.push_back({p.player.actor, p.player.name, false, false});
             NetEvent e;
             e.type = NetEventType::PlayerJoined;
@@ -431,7 +463,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::PlayerLeft: {
             rp::PlayerLeft p;
-            if (!rp::Decode(packet, p) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, p)) return Garbled(out, "PlayerLeft");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::OtherPlayerLeft;
             e.player = PlayerOf(p.actor);
@@ -458,7 +491,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::CallFrom: {
             rp::CallFrom c;
-            if (!rp::Decode(packet, c) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, c)) return Garbled(out, "CallFrom");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::Call;
             e.viewId = c.viewId;
@@ -470,7 +504,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::ObjectCreated: {
             rp::ObjectCreated c;
-            if (!rp::Decode(packet, c) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, c)) return Garbled(out, "ObjectCreated");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::ObjectCreated;
             e.object = FromWire(c.object);
@@ -479,7 +514,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::ObjectDestroyed: {
             rp::ObjectDestroyed d;
-            if (!rp::Decode(packet, d) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, d)) return Garbled(out, "ObjectDestroyed");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::ObjectDestroyed;
             e.viewId = d.viewId;
@@ -489,7 +525,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::StateFrom: {
             rp::StateFrom s;
-            if (!rp::Decode(packet, s) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, s)) return Garbled(out, "StateFrom");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::State;
             e.viewId = s.viewId;
@@ -500,14 +537,16 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::RoomOpenChanged: {
             rp::RoomOpenChanged o;
-            if (!rp::Decode(packet, o) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, o)) return Garbled(out, "RoomOpenChanged");
+            if (state != ClientState::InRoom) return;
             open = o.open;
             Emit(out, NetEventType::RoomOpenChanged);
             return;
         }
         case rp::Kind::Redirect: {
             rp::Redirect r;
-            if (!rp::Decode(packet, r) || state != ClientState::Joining) return;
+            if (!rp::Decode(packet, r)) return Garbled(out, "Redirect");
+            if (state != ClientState::Joining) return;
             redirect = r;
             redirecting = true;
             std::string err;

@@ -48,6 +48,10 @@ void PageMainGame::StartMainGame() {
 }
 
 void PageMainGame::RunStartSequence() {
+    if (Modules::statusGame != StatusGame::start) {
+        mesAniStart = false;  // a race that ended before the run began
+        return;
+    }
     if (runTimeAniStart >= timeAniStart) {
         EndStartSequence();
         return;
