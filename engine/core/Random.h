@@ -10,6 +10,10 @@ public:
     void Seed(uint64_t seed);
     uint32_t Next();
     float Unit();  // [0, 1]
+    // A digest of the state: two generators that drew alike agree on it.
+    uint64_t Digest() const {
+        return (uint64_t(s_[0]) << 32 | s_[1]) ^ ((uint64_t(s_[2]) << 32 | s_[3]) * 0x9E3779B97F4A7C15ull);
+    }
 private:
     uint32_t s_[4];
 };

@@ -97,6 +97,7 @@ void ReplayPlayer::BeforeFrame() {
         return;
     }
     const uint32_t next = RunReplay::runFrame() + 1;
+    RunReplay::FoldTrail();
     if (next % protocol::kReplayCheckFrames == 0) checks_.push_back(RunReplay::Check());
     if (next > replay_.frames + kOverrunFrames) {
         Finish("the run goes on past its claimed end");
