@@ -97,7 +97,19 @@ int main(int argc, char** argv) {
     const bool verifying = !opt.verify.empty();
     protocol::Replay replay;
     std::unique_ptr<ScratchDir> scratch;
-    if (verifying || !opt.replay.empty()) {
+    // --verify -: one replay path a line on stdin, one verdict line each, in one process, so
+    // the game starts once for many replays (the score server's verifiers run this way).
+    const bool streaming = opt.verify == "-";
+    auto nextReplay = [&replay]() {
+        for (std::string path; std::getline(std::cin, path);) {
+            std::string refusal;
+            if (LoadReplayForThisBuild(path, replay, refusal)) return true;
+            std::printf("%s\n", RefusalJson(refusal).c_str());
+            std::fflush(stdout);
+        }
+        return false;
+    };
+    if ((verifying && !streaming) || !opt.replay.empty()) {
         std::string refusal;
         if (!LoadReplayForThisBuild(verifying ? opt.verify : opt.replay, replay, refusal)) {
             if (verifying) std::printf("%s\n", RefusalJson(refusal).c_str());
@@ -121,8 +133,11 @@ int main(int argc, char** argv) {
     // 25 MB headless, 20 in a window); two arenas serve them all as fast.
     mallopt(M_ARENA_MAX, 2);
     // The sounds take longest to make: synthesized on workers while the window opens.
-    CurrentGameContent().SynthesizeSoundsAhead();
-    art::PaintLoadingBackdropAhead();
+    // A verification hears and sees nothing: no sounds to make, no backdrop to paint.
+    if (!verifying) {
+        CurrentGameContent().SynthesizeSoundsAhead();
+        art::PaintLoadingBackdropAhead();
+    }
     RegisterAllScenes();
     RegisterHeroCheckScene();
     RegisterGameScenes();
@@ -205,6 +220,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<ReplayPlayer> player;
+    if (streaming && !nextReplay()) return 0;
     if (verifying || watching) player = std::make_unique<ReplayPlayer>(world, replay);
     RunTrace trace;
     if (!opt.trace.empty() && !trace.Open(opt.trace)) {
@@ -220,7 +236,7 @@ int main(int argc, char** argv) {
             return player && !player->done() &&
                    e.type != WindowEventType::Resize;
         });
-    const double verifyCpuStart = FrameStats::ThreadCpuMs();
+    double verifyCpuStart = FrameStats::ThreadCpuMs();
 
     const float headlessDt = 1.0f / 60.0f;
     FrameStats stats, loadingStats;
@@ -252,6 +268,15 @@ int main(int argc, char** argv) {
                 running = host.Frame(dt);
             }
             player->BeforeFrame();
+            if (player->done() && streaming) {
+                std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+                std::fflush(stdout);
+                // A run left half way cannot be the start of the next one.
+                if (!player->outcome().ended || !nextReplay()) break;
+                player = std::make_unique<ReplayPlayer>(world, replay);
+                verifyCpuStart = FrameStats::ThreadCpuMs();
+                continue;
+            }
             if (player->done() && verifying) break;
             if (trace.open() && player->phase() == ReplayPlayer::Phase::Playing)
                 trace.Frame(player->runFrame() + 1);
@@ -275,7 +300,7 @@ int main(int argc, char** argv) {
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
     int exitCode = 0;
-    if (player) {
+    if (player && !streaming) {
         if (player->done())
             std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
         exitCode = player->done() && player->outcome().verified() ? 0 : 1;
