@@ -11,26 +11,26 @@
 #include <thread>
 
 #include "apps/quorvane/FrameStats.h"
-#include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
+#include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
 #include "apps/quorvane/ReplayMode.h"
-#include "content/scenes/ContentHash.h"
 #include "content/art/Backdrops.h"
-#include "content/track/CheckContent.h"
+#include "content/scenes/ContentHash.h"
 #include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
+#include "content/track/CheckContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Device.h"
 #include "engine/net/NetworkSystem.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/EngineHost.h"
-#include "engine/render/WindowEvent.h"
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/platform/SystemdReminders.h"
+#include "engine/render/WindowEvent.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RecordSession.h"
 #include "game/bot/RunCounter.h"
@@ -112,8 +112,10 @@ int main(int argc, char** argv) {
     if ((verifying && !streaming) || !opt.replay.empty()) {
         std::string refusal;
         if (!LoadReplayForThisBuild(verifying ? opt.verify : opt.replay, replay, refusal)) {
-            if (verifying) std::printf("%s\n", RefusalJson(refusal).c_str());
-            else std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
+            if (verifying)
+                std::printf("%s\n", RefusalJson(refusal).c_str());
+            else
+                std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
             return 1;
         }
     }
@@ -233,8 +235,7 @@ int main(int argc, char** argv) {
             // The watcher may change the speed; the run hears only the replay.
             if (e.type == WindowEventType::KeyDown && e.key >= Key::Alpha1 && e.key <= Key::Alpha8)
                 replaySpeed = 1 + static_cast<int>(e.key) - static_cast<int>(Key::Alpha1);
-            return player && !player->done() &&
-                   e.type != WindowEventType::Resize;
+            return player && !player->done() && e.type != WindowEventType::Resize;
         });
     double verifyCpuStart = FrameStats::ThreadCpuMs();
 
@@ -263,13 +264,16 @@ int main(int argc, char** argv) {
         }
         if (player) {
             // Watching at N times speed: N frames of the run for each frame shown.
-            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done(); ++extra) {
+            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done();
+                 ++extra) {
                 player->BeforeFrame();
                 running = host.Frame(dt);
             }
             player->BeforeFrame();
             if (player->done() && streaming) {
-                std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+                std::printf("%s\n", VerdictJson(player->outcome(),
+                                                FrameStats::ThreadCpuMs() - verifyCpuStart)
+                                        .c_str());
                 std::fflush(stdout);
                 // A run left half way cannot be the start of the next one.
                 if (!player->outcome().ended || !nextReplay()) break;
@@ -302,19 +306,22 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (player && !streaming) {
         if (player->done())
-            std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+            std::printf(
+                "%s\n",
+                VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
         exitCode = player->done() && player->outcome().verified() ? 0 : 1;
     }
 
     if (opt.summary && !verifying) {
         std::printf(
-            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
+            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":"
+            "%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
             "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
             "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
             "\"loading_frame_max_ms\":%.1f}\n",
-            world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
+            world.time().frameCount, world.time().unscaledTime, stats.Mean(),
+            stats.Percentile(0.99), PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
             RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
