@@ -19,13 +19,13 @@ class VerifyingRealRunsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new TempDir;
-        // A bot session whose second run is a short one (under ten seconds of play).
+        // A bot session whose first run ends after about two minutes of play.
         const std::string command = std::string(QV_GAME_BINARY) +
-                                    " --headless --bot --seed 2 --seconds 200 --data-dir " +
+                                    " --headless --bot --seed 12 --seconds 150 --data-dir " +
                                     dir->path() + "/game >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::string error;
-        ASSERT_TRUE(protocol::LoadReplayFile(dir->path() + "/game/replays/run-000002.qvr",
+        ASSERT_TRUE(protocol::LoadReplayFile(dir->path() + "/game/replays/run-000001.qvr",
                                              *recorded(), error))
             << error;
     }
