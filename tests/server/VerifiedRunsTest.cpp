@@ -104,10 +104,13 @@ TEST(VerifierPoolTest, EachVerifierIsJudgedByItsVerdictAndStoppedByItsLimits) {
 
 class VerifiedRunsTest : public ScoreServerFixture {
 protected:
-    void Serve(const std::string& verifierBody, bool trustClients = false) {
+    // The server keeps its verifiers running (`--verify -`): `verdict` is run for each
+    // replay path read from stdin, with the path in $f.
+    void Serve(const std::string& verdict, bool trustClients = false) {
         verifierDir = std::make_unique<TempDir>();
         config.trustClients = trustClients;
-        config.verifiers = {{"0.1", Script(*verifierDir, "verify", verifierBody)}};
+        config.verifiers = {
+            {"0.1", Script(*verifierDir, "verify", "while read -r f; do\n" + verdict + "\ndone")}};
         config.verifierWorkers = 2;
         StartServer();
     }
@@ -184,8 +187,8 @@ TEST_P(VerifiedRunsTest, DamagedReplaysAreRefusedWithTheirReasonAndCounted) {
 
 TEST_P(VerifiedRunsTest, AForgedRunOrACrashingVerifierIsRefusedAndTheServerGoesOn) {
     Serve(
-        "if [ \"$(stat -c %s \"$2\")\" -gt 60 ]; then kill -SEGV $$; fi\n"
-        "echo '{\"score\":41,\"verdict\":\"the score differs\"}'; exit 1");
+        "if [ \"$(stat -c %s \"$f\")\" -gt 60 ]; then kill -SEGV $$; fi\n"
+        "echo '{\"score\":41,\"verdict\":\"the score differs\"}'");
     ASSERT_EQ(PostScore("dev1", "Ann", 42).body, "Done");
     ASSERT_EQ(PostReplay("dev1", SampleReplay()).status, 202);
     EXPECT_EQ(Settled("dev1"), "refused: the score differs");
@@ -196,14 +199,17 @@ TEST_P(VerifiedRunsTest, AForgedRunOrACrashingVerifierIsRefusedAndTheServerGoesO
     big.start.assign(20, {"key", "value"});
     ASSERT_EQ(PostReplay("dev1", protocol::WriteReplay(big)).status, 202);
     EXPECT_NE(Settled("dev1").find("crashed"), std::string::npos);
+    // The next replay gets a fresh verifier; the server is still serving, nothing was listed.
+    ASSERT_EQ(PostReplay("dev1", SampleReplay()).status, 202);
+    EXPECT_EQ(Settled("dev1"), "refused: the score differs");
     // Still serving, and nothing was listed.
     EXPECT_EQ(World(), "Ann;Null;0");
-    EXPECT_EQ(Metric("qv_replays_refused_total"), "1.000000");
+    EXPECT_EQ(Metric("qv_replays_refused_total"), "2.000000");
     EXPECT_EQ(Metric("qv_replays_failed_total"), "1.000000");
 }
 
 TEST_P(VerifiedRunsTest, TrustedClientsAreListedAsTheyPost) {
-    Serve("exit 1", true);
+    Serve("exit 1", true);  // never asked
     ASSERT_EQ(PostScore("dev1", "Ann", 777).body, "Done");
     EXPECT_EQ(World(), "Ann;Null;777");
 }
