@@ -36,6 +36,7 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/online/VerifiedRows.h"
 #include "game/race/RaceTally.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/RunReplay.h"
@@ -119,16 +120,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (verifying) {
-        // Nothing but the replay may act on the run: no bot, no network, a fresh data directory.
-        opt.headless = true;
-        opt.bot = opt.race = opt.recordRun = opt.paced = false;
-        opt.seconds.reset();
-        scratch = std::make_unique<ScratchDir>();
-        if (opt.dataDir.empty()) opt.dataDir = scratch->path();
-    }
     const bool watching = !opt.replay.empty();
-    if (watching) opt.bot = opt.race = opt.recordRun = false;
+    if (verifying || watching) {
+        // Nothing but the replay may act on the run: no bot, no network, and a data directory
+        // of its own, so a watched run never touches the player's saves.
+        if (verifying) opt.headless = true;
+        opt.bot = opt.race = opt.recordRun = opt.paced = false;
+        if (verifying) opt.seconds.reset();
+        scratch = std::make_unique<ScratchDir>();
+        if (opt.dataDir.empty() || watching) opt.dataDir = scratch->path();
+    }
     RunReplay::SetKeepFiles(!verifying && !watching);
 
     // The start-up workers would each keep a malloc arena of what they freed (about
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     config.height = opt.height;
     config.language = opt.lang;
     config.seed = opt.seed;
-    config.offline = verifying;
+    config.offline = verifying || watching;
     EngineHost host;
     if (std::string err; !host.Init(config, err)) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     // asks it anything before the main scene.
     LocalServer localServer;
     std::future<std::string> localServerStarted;
-    if (verifying) {
+    if (verifying || watching) {
     } else if (opt.server.empty())
         localServerStarted =
             std::async(std::launch::async, [&] { return localServer.Start(config.dataDir); });
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     // The room server and the game's link to it; a player alone can race a bot of our own.
     RaceSetup races;
-    if (verifying) {
+    if (verifying || watching) {
     } else if (std::string err = races.Start(opt, config.dataDir); !err.empty())
         std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
     else if (opt.rooms.empty() && opt.race)
@@ -213,6 +214,10 @@ int main(int argc, char** argv) {
         world.DontDestroyOnLoad(recording);
         recording->AddComponent<RecordSession>();
     }
+    // A board row's run opens in a window of its own.
+    ReplayWindows replayWindows;
+    if (!opt.headless && !verifying && !watching)
+        VerifiedRows::SetWatcher([&](const std::string& path) { return replayWindows.Open(path); });
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
     // Texts, sounds and track; then the loading scene, or the scene asked for.
@@ -330,5 +335,6 @@ int main(int argc, char** argv) {
     host.Shutdown();
     races.Stop();
     Reminders::SetCurrent(nullptr);
+    VerifiedRows::SetWatcher(nullptr);
     return exitCode;
 }

@@ -154,6 +154,8 @@ TEST_P(VerifiedRunsTest, APostAloneListsNothingAndAVerifiedReplayListsItsScore) 
     EXPECT_EQ(watched.status, 200);
     EXPECT_EQ(watched.body, replay);
     EXPECT_EQ(Get("replays/best?name=Ann&score=41").status, 404);
+    // Boards mark the verified rows.
+    EXPECT_EQ(Get("replays/marks").body, "Ann;42\n");
     // A later post cannot take the verified best down or up.
     ASSERT_EQ(PostScore("dev1", "Ann", 5).body, "Done");
     EXPECT_EQ(World(), "Ann;Null;42");
