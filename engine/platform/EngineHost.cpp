@@ -48,6 +48,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     wc.height = config.height;
     wc.headless = config.headless;
     wc.hidden = config.hidden;
+    wc.msaaSamples = config.msaaSamples;
     window_ = Window::Create(wc, &error);
     if (!window_) return false;
 

@@ -25,6 +25,7 @@ struct EngineConfig {
     std::string language;  // the device language override, e.g. "Russian"
     std::optional<uint64_t> seed;
     bool offline = false;  // no HTTP and no room link (replay verification)
+    int msaaSamples = -1;  // the window's multisampling; -1 lets the driver's speed decide
 };
 
 class EngineHost {
