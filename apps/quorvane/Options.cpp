@@ -26,6 +26,7 @@ const char* Usage() {
            "  --hidden              render in a window that is never shown, without sound\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
+           "  --ghost FILE          race the run in FILE (a ghost or a replay) straight after loading\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
            "  --help                show this text\n";
@@ -127,6 +128,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--rooms") {
             if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
             o.rooms = v;
+        } else if (a == "--ghost") {
+            if (!value(v) || v.empty()) return "--ghost needs a file";
+            o.ghost = v;
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return "--scene needs a scene name";
             o.scene = v;

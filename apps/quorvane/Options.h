@@ -23,6 +23,7 @@ struct Options {
     std::string geocoder;  // reverse-geocoding base address; empty: no position lookup
     std::string rooms;
     std::string scene;
+    std::string ghost;  // a ghost file to race straight after loading
     bool checkContent = false;
     bool race = false;    // straight to the race search after loading
     bool hidden = false;  // a window that is never shown, without sound

@@ -33,6 +33,9 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/ghost/GhostRace.h"
+#include "game/ghost/GhostTally.h"
+#include "game/ghost/GhostTrack.h"
 #include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
 
@@ -160,6 +163,14 @@ int main(int argc, char** argv) {
     }
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
+    if (!opt.ghost.empty()) {
+        GhostTrack ghost;
+        if (std::string err; !LoadGhostTrack(opt.ghost, ghost, err)) {
+            std::fprintf(stderr, "quorvane: --ghost: %s\n", err.c_str());
+            return 1;
+        }
+        GhostRace::Arm(std::move(ghost), false, true);
+    }
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -209,13 +220,15 @@ int main(int argc, char** argv) {
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
             "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
+            "\"ghost_races\":%d,\"ghost_wins\":%d,\"ghost_losses\":%d,"
             "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
             "\"loading_frame_max_ms\":%.1f}\n",
             world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
             PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
-            RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
+            RecordingFields().c_str(), GhostTally::races, GhostTally::wins, GhostTally::losses,
+            firstFrameMs, menuMs, stats.Percentile(1.0),
             loadingStats.Percentile(1.0));
     }
     host.Shutdown();

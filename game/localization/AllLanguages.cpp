@@ -185,6 +185,16 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(raceKick, race, TextSource::file, ""),
         QV_TEXT(raceStart, race, TextSource::file, ""),
         QV_TEXT(raceOpponent, race, TextSource::file, ""),
+        QV_TEXT(ghostRaceThis, race, TextSource::file, ""),
+        QV_TEXT(ghostBeatBest, race, TextSource::file, ""),
+        QV_TEXT(ghostYourBest, race, TextSource::file, ""),
+        QV_TEXT(ghostAhead, race, TextSource::file, ""),
+        QV_TEXT(ghostBehind, race, TextSource::file, ""),
+        QV_TEXT(ghostCrashedHere, race, TextSource::file, "{name}"),
+        QV_TEXT(ghostWinLine, race, TextSource::file, "{m}"),
+        QV_TEXT(ghostLoseLine, race, TextSource::file, "{m}"),
+        QV_TEXT(ghostRefused, race, TextSource::file, ""),
+        QV_TEXT(ghostNone, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

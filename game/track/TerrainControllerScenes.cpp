@@ -33,6 +33,7 @@ void TerrainController::ResetTerrain() {
     CancelInvoke("UpdateSpeedBack");
     CancelInvoke("UpdateSpeedMap");
     oldIndexScenesNow = -1;
+    distanceRun = 0;
     ShowFakeCity(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;

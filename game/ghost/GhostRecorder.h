@@ -1,0 +1,53 @@
+#pragma once
+// Writes down the player's run as a ghost, frame by frame, and keeps the best
+// one in the data directory ("ghosts/best.qvghost") so there is always a run
+// of one's own to race.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/ghost/GhostTrack.h"
+#include "game/ghost/RunWatch.h"
+
+namespace qv {
+
+class HeroController;
+class TerrainController;
+
+class GhostRecorder : public Component {
+    QV_COMPONENT(GhostRecorder)
+public:
+    // Where the best run's ghost is kept; empty: the data directory's.
+    std::string bestPath;
+
+    template <class V>
+    void Reflect(V&) {}
+
+    void LateUpdate() override;
+    // The run being written, or the last one once it is over.
+    const GhostTrack& track() const { return track_; }
+    // Whether the last finished run was kept as the best.
+    bool keptBest() const { return keptBest_; }
+    static std::string DefaultBestPath();
+    // The seed a run is about to start from, for its ghost's header.
+    static void SetRunSeed(uint64_t seed) { runSeed_ = seed; }
+
+private:
+    void Begin();
+    void Sample(float dt);
+    void Finish();
+    int BestScoreKept();
+
+    RunWatch watch_;
+    GhostTrack track_;
+    float time_ = 0;
+    bool keptBest_ = false;
+    int bestScore_ = -1;  // -1: not read yet
+    inline static uint64_t runSeed_ = 0;
+};
+
+// The street and the hero a ghost is made of, found the documented way.
+TerrainController* MainTrack();
+HeroController* MainHero();
+
+}  // namespace qv
