@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorvane: --ghost: %s\n", err.c_str());
             return 1;
         }
-        GhostRace::Arm(std::move(ghost), false, true);
+        // The bot taps play itself, at its own pace, so a seeded session stays the same.
+        GhostRace::Arm(std::move(ghost), false, !opt.bot);
     }
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {

@@ -122,7 +122,8 @@ void BuildGhostResult(MainPageBuild& b, GhostRace& race) {
 }  // namespace
 
 void BuildGhostScreens(MainPageBuild& b) {
-    GameObject* holder = b.w.CreateObject("GhostRace", &b.ctx.mainGame.container->transform());
+    // Beside the street, after it: each frame reads where the street has just moved to.
+    GameObject* holder = b.ctx.mainGame.camera;
     holder->AddComponent<GhostRecorder>();
     auto* race = holder->AddComponent<GhostRace>();
     if (GameObject* play = b.page.containUIPlay.get()) BuildGhostPanel(b, *race, &play->transform());

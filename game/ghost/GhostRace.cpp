@@ -21,6 +21,7 @@
 #include "game/online/PageSteps.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qv {
@@ -64,6 +65,10 @@ std::string GhostRace::GhostName() const {
 const GhostFrame* GhostRace::shownFrame() const {
     if (!racing_ || ghost_.frames.empty()) return nullptr;
     return &ghost_.frames[ghost_.FrameAt(time_)];
+}
+
+void GhostRace::OnDisable() {
+    if (watch_.Step() == RunWatch::Change::finished && racing_) Finish();
 }
 
 void GhostRace::LateUpdate() {
@@ -236,16 +241,13 @@ void GhostRace::Finish() {
     LabelFonts::SetFontA(resultGhost.get(),
                          ghost::ResultRow(GhostName(), result_.ghostDistance, result_.ghostScore));
     LabelFonts::SetFontA(resultOkay.get(), AllLanguages::playBonusButton[lang]);
-    if (GameObject* box = resultBox.get()) {
-        box->SetActive(true);
-        box->SendMessage("TriOpen");
-    }
+    dialog::Open(resultBox.get());
     resultShown_ = true;
 }
 
 void GhostRace::ButtonOkayClick() {
     page::ButtonSound();
-    Show(resultBox, false);
+    page::CloseDialog(resultBox.get());
 }
 
 }  // namespace qv

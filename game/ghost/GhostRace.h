@@ -70,6 +70,8 @@ public:
     static GhostRace* Find();
 
     void LateUpdate() override;
+    // A result page hides the main page, and this with it: that ends the run.
+    void OnDisable() override;
     void ButtonOkayClick();
 
     bool racing() const { return racing_; }

@@ -8,16 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/hero/HeroController.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
+#include "game/ui/PageMainGame.h"
 
 namespace qv {
 
 TerrainController* MainTrack() {
-    Camera* main = Camera::main();
-    return main ? main->GetComponent<TerrainController>() : nullptr;
+    // On the main page's camera, which stops being the main camera when a result page opens.
+    PageMainGame* page = PageMainGame::Find();
+    return page ? page->GetComponent<TerrainController>() : nullptr;
 }
 
 HeroController* MainHero() {
@@ -27,6 +28,10 @@ HeroController* MainHero() {
 
 std::string GhostRecorder::DefaultBestPath() {
     return Application::dataDir() + "/ghosts/best.qvghost";
+}
+
+void GhostRecorder::OnDisable() {
+    if (watch_.Step() == RunWatch::Change::finished) Finish();
 }
 
 void GhostRecorder::LateUpdate() {

@@ -24,6 +24,8 @@ public:
     void Reflect(V&) {}
 
     void LateUpdate() override;
+    // A result page hides the main page, and this with it: that ends the run.
+    void OnDisable() override;
     // The run being written, or the last one once it is over.
     const GhostTrack& track() const { return track_; }
     // Whether the last finished run was kept as the best.

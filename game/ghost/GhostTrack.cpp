@@ -135,6 +135,14 @@ bool DecodeGhostTrack(const std::string& bytes, GhostTrack& out, std::string& er
                 std::to_string(GhostTrack::kVersion) + ")";
         return false;
     }
+    // The checksum first: a damaged file says so rather than whatever its damage looks like.
+    const size_t body = bytes.size() - 4;
+    if (bytes.size() < sizeof kMagic + 2 + 4 ||
+        Reader(std::string_view(bytes).substr(body)).Get<uint32_t>() !=
+            Crc32(std::string_view(bytes).substr(0, body))) {
+        error = "ghost file is damaged or cut short (checksum)";
+        return false;
+    }
     GhostTrack t;
     t.seed = r.Get<uint64_t>();
     t.scene = r.Get<int32_t>();
@@ -147,8 +155,8 @@ bool DecodeGhostTrack(const std::string& bytes, GhostTrack& out, std::string& er
         error = "ghost has " + std::to_string(frames) + " frames, more than an hour";
         return false;
     }
-    if (!r.ok || r.left() < static_cast<size_t>(frames) * kFrameBytes + 16) {
-        error = "ghost file is cut short";
+    if (!r.ok || r.left() != static_cast<size_t>(frames) * kFrameBytes + 16) {
+        error = "ghost file is malformed (its sizes do not add up)";
         return false;
     }
     t.frames.resize(frames);
@@ -169,16 +177,6 @@ bool DecodeGhostTrack(const std::string& bytes, GhostTrack& out, std::string& er
     t.finalScore = r.Get<int32_t>();
     t.finalCoins = r.Get<int32_t>();
     t.finalDistance = r.Get<float>();
-    const size_t body = bytes.size() - r.left();
-    const uint32_t crc = r.Get<uint32_t>();
-    if (!r.ok || r.left() != 0) {
-        error = r.ok ? "ghost file has bytes after its end" : "ghost file is cut short";
-        return false;
-    }
-    if (crc != Crc32(std::string_view(bytes).substr(0, body))) {
-        error = "ghost file is damaged (checksum)";
-        return false;
-    }
     out = std::move(t);
     return true;
 }

@@ -15,7 +15,8 @@ RunWatch::Change RunWatch::Step() {
     last_ = now;
     if (inRun_) {
         const GameObject* main = Modules::containMainGame.get();
-        const bool resultShown = now == StatusGame::over && main && !main->activeInHierarchy();
+        // Hidden by a result page (not by the world going away, which hides nothing).
+        const bool resultShown = now == StatusGame::over && main && !main->activeSelf();
         if (now == StatusGame::menu || resultShown || (now == StatusGame::start && before != now)) {
             inRun_ = false;
             // A start straight after an end is both; the next step reports the start.

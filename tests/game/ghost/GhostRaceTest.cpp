@@ -1,0 +1,156 @@
+// Ghost races on the real main scene: the run written down as a ghost is the
+// run the hero ran, its playback beside the next run keeps frame for frame,
+// a crashed ghost stays where it fell, and the result names who went further.
+#include <cmath>
+#include <filesystem>
+
+#include "game/ghost/GhostHero.h"
+#include "game/ghost/GhostRace.h"
+#include "game/ghost/GhostRecorder.h"
+#include "game/ghost/GhostTally.h"
+#include "game/run/RunFixture.h"
+#include "game/track/TerrainController.h"
+
+namespace qv {
+namespace {
+
+class GhostRaceTest : public RunFixture {
+protected:
+    void TearDown() override {
+        RunFixture::TearDown();
+        GhostRace::Disarm();
+        GhostTally::races = GhostTally::wins = GhostTally::losses = 0;
+    }
+    GhostRecorder* Recorder() { return world().FindObjectOfType<GhostRecorder>(true); }
+    GhostRace* Race() { return GhostRace::Find(); }
+    float PlayerDistance() {
+        const TerrainController* track = Page()->GetComponent<TerrainController>();
+        return track ? track->distanceRun : -1.0f;
+    }
+    // A crash that is not continued, and back to the menu from the result page.
+    void EndRun() {
+        Crash();
+        Tap({240, 90});  // beside the save-me card: no continue
+        if (Shown(Modules::bonusFirstBox)) TapObject(Child(Modules::bonusFirstBox, "ButtonClose"));
+        ASSERT_FALSE(Shown(Modules::containMainGame));
+        Frames(2);
+    }
+    void BackToMenu() {
+        if (GhostRace* race = Race(); race && Shown(race->resultBox))
+            TapObject(Child(race->resultBox, "ButtonGhostOkay"));
+        Page()->ResetGame();
+        ASSERT_TRUE(RunUntil([] { return Modules::statusGame == StatusGame::menu; }, 5));
+        RunFor(0.5);
+    }
+};
+
+TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
+    Launch();
+    Modules::gameGuide = "NO";
+    Modules::totalKey = 0;
+    StartRun();
+    // Every frame of the run as the hero ran it, a lane change on the way.
+    for (int i = 0; i < 40; ++i) {
+        if (i == 10) SwipeBy({-120, 0});
+        Frames(1);
+        const GhostTrack& t = Recorder()->track();
+        ASSERT_FALSE(t.empty());
+        const Vector3 hero = Hero()->transform().position();
+        ASSERT_EQ(t.frames.back().x, hero.x) << i;
+        ASSERT_EQ(t.frames.back().y, hero.y) << i;
+        ASSERT_EQ(t.frames.back().distance, PlayerDistance()) << i;
+        ASSERT_EQ(t.frames.back().score, Modules::scorePlayer) << i;
+    }
+    EXPECT_LT(Recorder()->track().frames.back().x, -1.0f);  // it changed lanes
+    EndRun();
+    const GhostTrack ghost = Recorder()->track();
+    ASSERT_TRUE(ghost.crashed());
+    EXPECT_GT(ghost.finalDistance, 5.0f);
+    // The best run is kept, and reads back as it was.
+    ASSERT_TRUE(Recorder()->keptBest());
+    GhostTrack kept;
+    std::string error;
+    ASSERT_TRUE(LoadGhostTrack(GhostRecorder::DefaultBestPath(), kept, error)) << error;
+    EXPECT_EQ(kept.frames.size(), ghost.frames.size());
+    EXPECT_EQ(kept.finalDistance, ghost.finalDistance);
+
+    BackToMenu();
+    GhostRace::Arm(ghost);
+    StartRun();
+    GhostRace* race = Race();
+    ASSERT_TRUE(race && race->racing());
+    EXPECT_EQ(GhostTally::races, 1);
+    EXPECT_TRUE(Shown(race->panelGhost));
+    EXPECT_FALSE(Shown(Modules::panelHighScoreNow));
+    // The n-th frame of the race shows the n-th frame of the ghost's run, StartRun's
+    // frames included, and the ghost stands as far from the hero as it ran further.
+    const std::vector<GhostFrame>& frames = race->ghost().frames;
+    size_t shown = race->shownFrame() - frames.data();
+    for (int i = 0; i < 900 && race->ghostTime() <= ghost.duration() + 0.3f; ++i) {
+        Frames(1);
+        ASSERT_EQ(Modules::statusGame, StatusGame::play);
+        const GhostFrame* f = race->shownFrame();
+        ASSERT_NE(f, nullptr);
+        const size_t now = f - frames.data();
+        ASSERT_EQ(now, std::min(shown + 1, frames.size() - 1)) << i;
+        shown = now;
+        ASSERT_EQ(f->distance, ghost.frames[now].distance);
+        ASSERT_EQ(f->x, ghost.frames[now].x);
+        ASSERT_NEAR(race->ghostPosition().z, f->distance - PlayerDistance(), 1e-4) << i;
+        ASSERT_NEAR(race->gapMetres(), PlayerDistance() - f->distance, 1e-4) << i;
+    }
+    // Past its end the crashed ghost lies where it fell, its crash marked there.
+    EXPECT_EQ(race->shownFrame(), &race->ghost().frames.back());
+    GameObject* marker = race->crashMarker.get();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_NEAR(marker->transform().position().z, ghost.frames.back().distance - PlayerDistance(),
+                1e-3);
+    EXPECT_NE(race->labelCrash->text.find("crashed here"), std::string::npos);
+    // The hero has run on past it: it won, by the difference of the distances.
+    EndRun();
+    EXPECT_FALSE(race->racing());
+    ASSERT_TRUE(race->resultShown());
+    EXPECT_TRUE(race->result().playerWon);
+    EXPECT_NEAR(race->result().margin(), PlayerDistance() - ghost.finalDistance, 1e-3);
+    EXPECT_TRUE(Shown(race->resultBox));
+    EXPECT_NE(race->resultLine->text.find("further than"), std::string::npos)
+        << race->resultLine->text;
+    EXPECT_EQ(GhostTally::wins, 1);
+    EXPECT_EQ(Modules::winNow, 0);  // no live race was won
+    EXPECT_EQ(Modules::totalWin, 0);
+}
+
+TEST_F(GhostRaceTest, AGhostThatWentFurtherWinsAndTheGhostNeverTouchesTheStreet) {
+    Launch();
+    Modules::gameGuide = "NO";
+    Modules::totalKey = 0;
+    StartRun();
+    RunFor(4);
+    EndRun();
+    const GhostTrack ghost = Recorder()->track();
+    BackToMenu();
+
+    GhostRace::Arm(ghost);
+    StartRun();
+    GhostRace* race = Race();
+    ASSERT_TRUE(race && race->racing());
+    GhostHero* body = world().FindObjectOfType<GhostHero>(true);
+    ASSERT_NE(body, nullptr);
+    // A body to look at, nothing to hit.
+    std::vector<Collider*> colliders;
+    body->gameObject()->GetComponentsInChildren(colliders, true);
+    EXPECT_TRUE(colliders.empty());
+    EXPECT_EQ(body->GetComponent<HeroController>(), nullptr);
+    RunFor(1);
+    EndRun();
+    EXPECT_FALSE(race->result().playerWon);
+    EXPECT_NEAR(race->result().margin(), ghost.finalDistance - PlayerDistance(), 1e-3);
+    EXPECT_NE(race->resultLine->text.find("further than you"), std::string::npos)
+        << race->resultLine->text;
+    EXPECT_EQ(GhostTally::losses, 1);
+    EXPECT_EQ(GhostTally::wins, 0);
+    EXPECT_FALSE(world().FindObjectOfType<GhostHero>(true));  // gone with the race
+}
+
+}  // namespace
+}  // namespace qv
