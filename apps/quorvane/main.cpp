@@ -14,6 +14,8 @@
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "apps/quorvane/ReplayMode.h"
+#include "content/scenes/ContentHash.h"
 #include "content/art/Backdrops.h"
 #include "content/track/CheckContent.h"
 #include "content/scenes/GameContent.h"
@@ -25,6 +27,7 @@
 #include "engine/platform/Device.h"
 #include "engine/net/NetworkSystem.h"
 #include "engine/platform/EngineHost.h"
+#include "engine/render/WindowEvent.h"
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/platform/SystemdReminders.h"
@@ -37,6 +40,9 @@
 #include "game/ghost/GhostTally.h"
 #include "game/ghost/GhostTrack.h"
 #include "game/race/RaceTally.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/RunReplay.h"
+#include "game/replay/RunTrace.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -84,6 +90,35 @@ int main(int argc, char** argv) {
     }
 
     if (opt.checkContent) return CheckContent(std::cout);
+    RunReplay::SetBuild(QV_GAME_VERSION, ContentHash());
+    if (opt.version) {
+        std::printf("quorvane %s content %016llx\n", QV_GAME_VERSION,
+                    static_cast<unsigned long long>(ContentHash()));
+        return 0;
+    }
+    // A replay to verify or watch: read and held against this build before anything starts.
+    const bool verifying = !opt.verify.empty();
+    protocol::Replay replay;
+    std::unique_ptr<ScratchDir> scratch;
+    if (verifying || !opt.replay.empty()) {
+        std::string refusal;
+        if (!LoadReplayForThisBuild(verifying ? opt.verify : opt.replay, replay, refusal)) {
+            if (verifying) std::printf("%s\n", RefusalJson(refusal).c_str());
+            else std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
+            return 1;
+        }
+    }
+    if (verifying) {
+        // Nothing but the replay may act on the run: no bot, no network, a fresh data directory.
+        opt.headless = true;
+        opt.bot = opt.race = opt.recordRun = opt.paced = false;
+        opt.seconds.reset();
+        scratch = std::make_unique<ScratchDir>();
+        if (opt.dataDir.empty()) opt.dataDir = scratch->path();
+    }
+    const bool watching = !opt.replay.empty();
+    if (watching) opt.bot = opt.race = opt.recordRun = false;
+    RunReplay::SetKeepFiles(!verifying && !watching);
 
     // The start-up workers would each keep a malloc arena of what they freed (about
     // 25 MB headless, 20 in a window); two arenas serve them all as fast.
@@ -102,6 +137,7 @@ int main(int argc, char** argv) {
     config.height = opt.height;
     config.language = opt.lang;
     config.seed = opt.seed;
+    config.offline = verifying;
     EngineHost host;
     if (std::string err; !host.Init(config, err)) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -116,7 +152,8 @@ int main(int argc, char** argv) {
     // asks it anything before the main scene.
     LocalServer localServer;
     std::future<std::string> localServerStarted;
-    if (opt.server.empty())
+    if (verifying) {
+    } else if (opt.server.empty())
         localServerStarted =
             std::async(std::launch::async, [&] { return localServer.Start(config.dataDir); });
     else
@@ -140,7 +177,8 @@ int main(int argc, char** argv) {
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     // The room server and the game's link to it; a player alone can race a bot of our own.
     RaceSetup races;
-    if (std::string err = races.Start(opt, config.dataDir); !err.empty())
+    if (verifying) {
+    } else if (std::string err = races.Start(opt, config.dataDir); !err.empty())
         std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
     else if (opt.rooms.empty() && opt.race)
         std::fprintf(stderr, "quorvane: room server on %s\n", races.address().c_str());
@@ -178,24 +216,57 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::unique_ptr<ReplayPlayer> player;
+    if (verifying || watching) player = std::make_unique<ReplayPlayer>(world, replay);
+    RunTrace trace;
+    if (!opt.trace.empty() && !trace.Open(opt.trace)) {
+        std::fprintf(stderr, "quorvane: cannot write %s\n", opt.trace.c_str());
+        return 1;
+    }
+    int replaySpeed = opt.replaySpeed;
+    if (watching)
+        host.SetEventFilter([&](const WindowEvent& e) {
+            // The watcher may change the speed; the run hears only the replay.
+            if (e.type == WindowEventType::KeyDown && e.key >= Key::Alpha1 && e.key <= Key::Alpha8)
+                replaySpeed = 1 + static_cast<int>(e.key) - static_cast<int>(Key::Alpha1);
+            return player && !player->done() &&
+                   e.type != WindowEventType::Resize;
+        });
+    const double verifyCpuStart = FrameStats::ThreadCpuMs();
+
     const float headlessDt = 1.0f / 60.0f;
     FrameStats stats, loadingStats;
-    auto last = std::chrono::steady_clock::now();
     bool running = true;
     // Wall times from the process start to the first frame and to the first frame past loading.
     double firstFrameMs = -1, menuMs = -1;
     // --paced: headless frame n starts n/60 s after the first.
     const auto pacedStart = std::chrono::steady_clock::now();
     int64_t pacedFrames = 0;
+    auto nextFrameAt = pacedStart;
     while (running) {
-        float dt = headlessDt;
+        // Every frame is 1/60 s of game time, in a window too, so a run is a function of its
+        // inputs by frame; a window keeps frames to the wall clock, and a machine too slow
+        // for that plays slower rather than in bigger steps.
+        const float dt = headlessDt;
         if (opt.headless && opt.paced)
             std::this_thread::sleep_until(pacedStart +
                                           std::chrono::microseconds(pacedFrames++ * 1000000 / 60));
         if (!opt.headless) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+            const auto now = std::chrono::steady_clock::now();
+            const auto frame = std::chrono::microseconds(1000000 / 60);
+            if (now < nextFrameAt) std::this_thread::sleep_until(nextFrameAt);
+            nextFrameAt = now - nextFrameAt > frame * 15 ? now + frame : nextFrameAt + frame;
+        }
+        if (player) {
+            // Watching at N times speed: N frames of the run for each frame shown.
+            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done(); ++extra) {
+                player->BeforeFrame();
+                running = host.Frame(dt);
+            }
+            player->BeforeFrame();
+            if (player->done() && verifying) break;
+            if (trace.open() && player->phase() == ReplayPlayer::Phase::Playing)
+                trace.Frame(player->runFrame() + 1);
         }
         bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
         if (opt.bot && opt.headless) bot::SettleHttp(world);
@@ -215,8 +286,14 @@ int main(int argc, char** argv) {
         if (finalFrame) break;
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
+    int exitCode = 0;
+    if (player) {
+        if (player->done())
+            std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+        exitCode = player->done() && player->outcome().verified() ? 0 : 1;
+    }
 
-    if (opt.summary) {
+    if (opt.summary && !verifying) {
         std::printf(
             "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
@@ -235,5 +312,5 @@ int main(int argc, char** argv) {
     host.Shutdown();
     races.Stop();
     Reminders::SetCurrent(nullptr);
-    return 0;
+    return exitCode;
 }

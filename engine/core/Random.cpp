@@ -43,16 +43,28 @@ static Rng& CurrentRng() {
     return w ? w->rng() : fallback;
 }
 
-void Random::InitState(uint64_t seed) { CurrentRng().Seed(seed); }
+static Rng& LooksRng() {
+    static Rng fallback;
+    World* w = World::Current();
+    return w ? w->looksRng() : fallback;
+}
 
-int Random::Range(int lo, int hi) {
+static int RangeOf(Rng& rng, int lo, int hi) {
     if (hi <= lo) return lo;
     uint64_t span = uint64_t(int64_t(hi) - int64_t(lo));
-    return static_cast<int>(int64_t(lo) + int64_t(CurrentRng().Next() % span));
+    return static_cast<int>(int64_t(lo) + int64_t(rng.Next() % span));
 }
+
+void Random::InitState(uint64_t seed) { CurrentRng().Seed(seed); }
+
+int Random::Range(int lo, int hi) { return RangeOf(CurrentRng(), lo, hi); }
 
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * CurrentRng().Unit(); }
 
 float Random::value() { return CurrentRng().Unit(); }
+
+int Random::ForLooks(int lo, int hi) { return RangeOf(LooksRng(), lo, hi); }
+
+float Random::ForLooks(float lo, float hi) { return lo + (hi - lo) * LooksRng().Unit(); }
 
 }  // namespace qv

@@ -20,6 +20,10 @@ public:
     static int Range(int lo, int hi);          // [lo, hi); lo when hi <= lo
     static float Range(float lo, float hi);    // [lo, hi] inclusive
     static float value();                      // [0, 1]
+    // For what only shows (effects, idle animations, the bend of the world): drawn from a
+    // generator of their own, so a run gets the same numbers however long menus and effects ran.
+    static int ForLooks(int lo, int hi);
+    static float ForLooks(float lo, float hi);
 };
 
 }  // namespace qv

@@ -63,9 +63,14 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
 
     world_ = std::make_unique<World>();
     World& w = *world_;
-    if (config.seed) w.rng().Seed(*config.seed);
-    w.AddSystem<HttpSystem>();
-    w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
+    if (config.seed) {
+        w.rng().Seed(*config.seed);
+        w.looksRng().Seed(*config.seed ^ 0x2545F4914F6CDD1Dull);
+    }
+    if (!config.offline) {
+        w.AddSystem<HttpSystem>();
+        w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
+    }
     w.AddSystem<SocialNetwork>(config.dataDir);  // after HTTP: answers arrive the same frame
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
@@ -93,6 +98,7 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
     std::vector<WindowEvent> events;
     window_->PollEvents(events);
     for (const WindowEvent& e : events) {
+        if (eventFilter_ && e.type != WindowEventType::Quit && eventFilter_(e)) continue;
         switch (e.type) {
             case WindowEventType::Quit: quit = true; break;
             case WindowEventType::Resize:
