@@ -17,6 +17,8 @@
 #include "game/ghost/GhostTexts.h"
 #include "game/hero/HeroController.h"
 #include "game/localization/AllLanguages.h"
+#include "game/replay/RunReplay.h"
+#include "game/replay/RunStartState.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
 #include "game/state/Modules.h"
@@ -39,13 +41,25 @@ void SetLabel(const Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 void GhostRace::Arm(GhostTrack ghost, bool ownBest, bool startRun) {
+    // The next run is laid out as the ghost's was: its seed and its street's start.
+    RunReplay::PinSeed(ghost.seed);
+    RunStartEntries street;
+    for (const auto& entry : ghost.street)
+        if (IsStreetKey(entry.first)) street.push_back(entry);
+    ApplyRunStart(street);
     armed_ = std::make_unique<GhostTrack>(std::move(ghost));
     armedOwnBest_ = ownBest;
     startRun_ = startRun;
+    // A street already laid at the menu is laid again.
+    if (PageMainGame* page = PageMainGame::Find();
+        page && Modules::statusGame == StatusGame::menu && Modules::containMainGame &&
+        Modules::containMainGame->activeInHierarchy())
+        page->ResetGame();
 }
 
 void GhostRace::Disarm() {
     armed_.reset();
+    RunReplay::PinSeed(std::nullopt);
 }
 
 const GhostTrack* GhostRace::Armed() {
@@ -96,7 +110,7 @@ void GhostRace::LateUpdate() {
 void GhostRace::Begin() {
     ghost_ = std::move(*armed_);
     ownBest_ = armedOwnBest_;
-    armed_.reset();
+    Disarm();
     racing_ = !ghost_.frames.empty();
     if (!racing_) return;
     ++GhostTally::races;
@@ -115,8 +129,7 @@ void GhostRace::Begin() {
 
 void GhostRace::Step(float dt) {
     time_ += dt;
-    const TerrainController* street = MainTrack();
-    const float playerDistance = street ? street->distanceRun : 0.0f;
+    const float playerDistance = Modules::distancePlayer;
     const GhostFrame& f = ghost_.frames[ghost_.FrameAt(time_)];
     Place(f, playerDistance);
     gapMetres_ = playerDistance - f.distance;
@@ -211,8 +224,7 @@ void GhostRace::Follow(Text* label, const Vector3& world, bool show) {
 
 void GhostRace::Finish() {
     racing_ = false;
-    const TerrainController* street = MainTrack();
-    result_.playerDistance = street ? street->distanceRun : 0.0f;
+    result_.playerDistance = Modules::distancePlayer;
     result_.playerScore = static_cast<int>(Modules::scorePlayer);
     result_.ghostDistance = ghost_.finalDistance;
     result_.ghostScore = ghost_.finalScore;

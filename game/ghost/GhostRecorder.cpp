@@ -9,16 +9,20 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/hero/HeroController.h"
+#include "game/replay/RunReplay.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qv {
 
-TerrainController* MainTrack() {
-    // On the main page's camera, which stops being the main camera when a result page opens.
-    PageMainGame* page = PageMainGame::Find();
-    return page ? page->GetComponent<TerrainController>() : nullptr;
+bool IsStreetKey(const std::string& key) {
+    static const char* const kKeys[] = {"SaveIndexTypeTerrain", "SaveIndexRunTerrain",
+                                        "SavePointRunTerrain", "SavePointHeroTerrain",
+                                        "SaveCodeRunTerrain"};
+    for (const char* k : kKeys)
+        if (key == k) return true;
+    return false;
 }
 
 HeroController* MainHero() {
@@ -50,12 +54,12 @@ void GhostRecorder::LateUpdate() {
 
 void GhostRecorder::Begin() {
     track_ = GhostTrack{};
-    track_.seed = runSeed_;
     track_.scene = Modules::indexTypeTerrain;
     track_.name = Modules::namePlayOnline;
     track_.character = Modules::codeHeroUse;
     time_ = 0;
     keptBest_ = false;
+    guided_ = Modules::gameGuide == "YES";
 }
 
 void GhostRecorder::Sample(float dt) {
@@ -72,7 +76,7 @@ void GhostRecorder::Sample(float dt) {
                 f.clipTime = static_cast<float>(playing->time);
             }
     }
-    if (const TerrainController* street = MainTrack()) f.distance = street->distanceRun;
+    f.distance = Modules::distancePlayer;
     f.score = Modules::scorePlayer;
     f.coins = Modules::coinPlayer;
     f.over = Modules::statusGame == StatusGame::over;
@@ -94,7 +98,14 @@ void GhostRecorder::Finish() {
     track_.finalScore = static_cast<int32_t>(std::lround(std::floor(last.score)));
     track_.finalCoins = last.coins;
     track_.finalDistance = last.distance;
-    if (track_.finalScore <= BestScoreKept()) return;
+    // The run's seed and the street it started on, as its replay has them.
+    if (const std::optional<protocol::Replay>& run = RunReplay::lastRun()) {
+        track_.seed = run->seed;
+        track_.street.clear();
+        for (const auto& entry : run->start)
+            if (IsStreetKey(entry.first)) track_.street.push_back(entry);
+    }
+    if (guided_ || track_.finalScore <= BestScoreKept()) return;
     const std::string path = bestPath.empty() ? DefaultBestPath() : bestPath;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

@@ -12,7 +12,6 @@
 namespace qv {
 
 class HeroController;
-class TerrainController;
 
 class GhostRecorder : public Component {
     QV_COMPONENT(GhostRecorder)
@@ -31,8 +30,6 @@ public:
     // Whether the last finished run was kept as the best.
     bool keptBest() const { return keptBest_; }
     static std::string DefaultBestPath();
-    // The seed a run is about to start from, for its ghost's header.
-    static void SetRunSeed(uint64_t seed) { runSeed_ = seed; }
 
 private:
     void Begin();
@@ -44,12 +41,13 @@ private:
     GhostTrack track_;
     float time_ = 0;
     bool keptBest_ = false;
+    bool guided_ = false;  // the guide's first run, on a street of its own: never kept
     int bestScore_ = -1;  // -1: not read yet
-    inline static uint64_t runSeed_ = 0;
 };
 
-// The street and the hero a ghost is made of, found the documented way.
-TerrainController* MainTrack();
+// The hero a ghost is made of, found the documented way.
 HeroController* MainHero();
+// The saved values a ghost carries because they lay out the street.
+bool IsStreetKey(const std::string& key);
 
 }  // namespace qv

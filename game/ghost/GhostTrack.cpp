@@ -14,6 +14,7 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'V', 'G', 'H', 'O', 'S', 'T', 0};
 constexpr size_t kFrameBytes = 4 * 6 + 4 + 1 + 1;
 constexpr size_t kMaxClips = 255;
+constexpr size_t kMaxStreetValue = 4096;  // the segment codes of the track's resume point
 
 uint32_t Crc32(std::string_view bytes) {
     static const std::array<uint32_t, 256> table = [] {
@@ -106,6 +107,12 @@ std::string EncodeGhostTrack(const GhostTrack& track) {
     w.Put(track.scene);
     w.PutText(track.name.substr(0, GhostTrack::kMaxName));
     w.PutText(track.character.substr(0, GhostTrack::kMaxName));
+    const size_t street = std::min<size_t>(track.street.size(), 32);
+    w.Put(static_cast<uint8_t>(street));
+    for (size_t i = 0; i < street; ++i) {
+        w.PutText(track.street[i].first.substr(0, GhostTrack::kMaxName));
+        w.PutText(track.street[i].second.substr(0, kMaxStreetValue));
+    }
     const size_t clips = std::min(track.clips.size(), kMaxClips);
     w.Put(static_cast<uint8_t>(clips));
     for (size_t i = 0; i < clips; ++i) w.PutText(track.clips[i].substr(0, GhostTrack::kMaxName));
@@ -148,6 +155,12 @@ bool DecodeGhostTrack(const std::string& bytes, GhostTrack& out, std::string& er
     t.scene = r.Get<int32_t>();
     t.name = r.GetText(GhostTrack::kMaxName);
     t.character = r.GetText(GhostTrack::kMaxName);
+    const uint8_t street = r.Get<uint8_t>();
+    for (int i = 0; r.ok && i < street; ++i) {
+        std::string key = r.GetText(GhostTrack::kMaxName);
+        std::string value = r.GetText(kMaxStreetValue);
+        t.street.emplace_back(std::move(key), std::move(value));
+    }
     const uint8_t clips = r.Get<uint8_t>();
     for (int i = 0; r.ok && i < clips; ++i) t.clips.push_back(r.GetText(GhostTrack::kMaxName));
     const uint32_t frames = r.Get<uint32_t>();
@@ -188,7 +201,7 @@ bool SaveGhostTrack(const std::string& path, const GhostTrack& track, std::strin
 
 bool LoadGhostTrack(const std::string& path, GhostTrack& out, std::string& error) {
     std::string bytes;
-    const size_t limit = 64 + GhostTrack::kMaxFrames * kFrameBytes + 256 * 70;
+    const size_t limit = 64 + GhostTrack::kMaxFrames * kFrameBytes + 256 * 70 + 32 * 4200;
     switch (AtomicFile::Read(path, bytes, limit, error)) {
         case AtomicFile::ReadResult::ok:
             break;

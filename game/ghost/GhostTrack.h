@@ -4,6 +4,7 @@
 // Kept beside a run's replay so a race plays it back without simulating it.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -28,6 +29,8 @@ struct GhostTrack {
     int32_t scene = 0;
     std::string name;       // the runner's public name
     std::string character;  // its hero's id ("001" …)
+    // The saved values that lay out the street at the start (the track's resume point).
+    std::vector<std::pair<std::string, std::string>> street;
     std::vector<std::string> clips;
     std::vector<GhostFrame> frames;
     int32_t finalScore = 0;

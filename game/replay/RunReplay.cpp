@@ -44,6 +44,7 @@ struct State {
     const Replay* playBack = nullptr;
     bool prepared = false;
     uint64_t preparedSeed = 0;
+    std::optional<uint64_t> pinnedSeed;
     Replay current;
     std::optional<Replay> last;
     bool bestUnposted = false;
@@ -160,11 +161,16 @@ void RunReplay::PrepareRun() {
     World* world = World::Current();
     if (!world) return;
     // Drawn from the session's generator, so a seeded session still repeats itself.
-    s.preparedSeed = s.playBack
-                         ? s.playBack->seed
-                         : (static_cast<uint64_t>(world->rng().Next()) << 32) | world->rng().Next();
+    s.preparedSeed = s.playBack     ? s.playBack->seed
+                     : s.pinnedSeed ? *s.pinnedSeed
+                                    : (static_cast<uint64_t>(world->rng().Next()) << 32) |
+                                          world->rng().Next();
     s.prepared = true;
     world->rng().Seed(s.preparedSeed);
+}
+
+void RunReplay::PinSeed(std::optional<uint64_t> seed) {
+    S().pinnedSeed = seed;
 }
 
 void RunReplay::RunStarted() {
@@ -274,6 +280,7 @@ void RunReplay::Reset() {
     State& s = S();
     s.running = false;
     s.playBack = nullptr;
+    s.pinnedSeed.reset();
     s.prepared = false;
     s.current = Replay{};
     s.last.reset();

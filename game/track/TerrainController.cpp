@@ -150,7 +150,6 @@ void TerrainController::LateUpdate() {
     const float d =
         numEditSpeed * Modules::speedGame * Modules::speedAddMoreUse * Time::deltaTime();
     MoveRow(-static_cast<float>(runFront) * d);
-    distanceRun += d;
     RecycleOne();
     if (!TutorialPending() && runFront >= 0) UpdateScore(d);
     if (const GameObject* panel = Modules::panelHighScoreNow; panel && panel->activeInHierarchy())

@@ -35,7 +35,6 @@ public:
     std::string listCodeTerrain;
     float numEditSpeed = 0.75f;
     float pointBySpeed = 1.0f;
-    float distanceRun = 0;  // metres the street has moved past the hero this run
     float timeChangeSpeed = 3.0f;
     float stepSpeedMove = 0.001f;
     float destanShowMore = 15;

@@ -33,7 +33,6 @@ void TerrainController::ResetTerrain() {
     CancelInvoke("UpdateSpeedBack");
     CancelInvoke("UpdateSpeedMap");
     oldIndexScenesNow = -1;
-    distanceRun = 0;
     ShowFakeCity(true);
     maxShowTerrainFront = originMaxShowFront;
     maxShowTerrainBack = originMaxShowBack;

@@ -10,6 +10,7 @@
 #include "game/ghost/GhostTally.h"
 #include "game/run/RunFixture.h"
 #include "game/track/TerrainController.h"
+#include "game/track/TerrainInformation.h"
 
 namespace qv {
 namespace {
@@ -24,8 +25,7 @@ protected:
     GhostRecorder* Recorder() { return world().FindObjectOfType<GhostRecorder>(true); }
     GhostRace* Race() { return GhostRace::Find(); }
     float PlayerDistance() {
-        const TerrainController* track = Page()->GetComponent<TerrainController>();
-        return track ? track->distanceRun : -1.0f;
+        return Modules::distancePlayer;
     }
     // A crash that is not continued, and back to the menu from the result page.
     void EndRun() {
@@ -87,12 +87,15 @@ TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
     const std::vector<GhostFrame>& frames = race->ghost().frames;
     size_t shown = race->shownFrame() - frames.data();
     for (int i = 0; i < 900 && race->ghostTime() <= ghost.duration() + 0.3f; ++i) {
+        const long before = world().time().frameCount;
+        if (i == 10) SwipeBy({-120, 0});  // as the ghost did, on its street
         Frames(1);
+        const size_t stepped = static_cast<size_t>(world().time().frameCount - before);
         ASSERT_EQ(Modules::statusGame, StatusGame::play);
         const GhostFrame* f = race->shownFrame();
         ASSERT_NE(f, nullptr);
         const size_t now = f - frames.data();
-        ASSERT_EQ(now, std::min(shown + 1, frames.size() - 1)) << i;
+        ASSERT_EQ(now, std::min(shown + stepped, frames.size() - 1)) << i;
         shown = now;
         ASSERT_EQ(f->distance, ghost.frames[now].distance);
         ASSERT_EQ(f->x, ghost.frames[now].x);
@@ -118,6 +121,65 @@ TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
     EXPECT_EQ(GhostTally::wins, 1);
     EXPECT_EQ(Modules::winNow, 0);  // no live race was won
     EXPECT_EQ(Modules::totalWin, 0);
+}
+
+// The street in front of the hero: each segment's code and what stands on it.
+std::vector<std::string> Street(PageMainGame* page) {
+    std::vector<std::string> out;
+    const TerrainController* track = page ? page->GetComponent<TerrainController>() : nullptr;
+    if (!track) return out;
+    for (const Ref<TerrainInformation>& seg : track->listShowTerrain) {
+        if (!seg) continue;
+        out.push_back(seg->codeTerrain);
+        std::vector<Collider*> things;
+        seg->gameObject()->GetComponentsInChildren(things);
+        for (const Collider* c : things) {
+            const Vector3 p = c->transform().localPosition();
+            char at[48];
+            std::snprintf(at, sizeof at, " %.1f %.1f", p.x, p.y);
+            out.back() += " " + c->gameObject()->name() + at;
+        }
+    }
+    return out;
+}
+
+TEST_F(GhostRaceTest, TheRaceRunsOnTheGhostsStreetWhateverCameBetween) {
+    Launch();
+    Modules::gameGuide = "NO";
+    Modules::totalKey = 0;
+    Page()->ResetGame();  // the street laid again, without the guide's
+    RunFor(0.5);
+    // A second in, with a lane change on the way: the street and where the hero is.
+    auto runASecond = [this] {
+        for (int i = 0; i < 60; ++i) {
+            if (i == 12) SwipeBy({120, 0});
+            Frames(1);
+        }
+        return Street(Page());
+    };
+    StartRun();
+    const std::vector<std::string> street = runASecond();
+    EndRun();
+    const GhostTrack ghost = Recorder()->track();
+    ASSERT_FALSE(ghost.street.empty());
+    BackToMenu();
+    // Another run moves the session's numbers and the saved resume point on.
+    StartRun();
+    EXPECT_NE(runASecond(), street);
+    EndRun();
+    BackToMenu();
+
+    GhostRace::Arm(ghost);
+    StartRun();
+    GhostRace* race = Race();
+    ASSERT_TRUE(race && race->racing());
+    EXPECT_EQ(runASecond(), street);
+    // The same touches on the same street: the hero ran where the ghost ran, frame by frame.
+    const GhostFrame* f = race->shownFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->x, Hero()->transform().position().x);
+    EXPECT_EQ(f->distance, Modules::distancePlayer);
+    EXPECT_EQ(f->score, Modules::scorePlayer);
 }
 
 TEST_F(GhostRaceTest, AGhostThatWentFurtherWinsAndTheGhostNeverTouchesTheStreet) {
