@@ -14,6 +14,7 @@
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "apps/quorvane/GhostFromReplay.h"
 #include "apps/quorvane/ReplayMode.h"
 #include "content/scenes/ContentHash.h"
 #include "content/art/Backdrops.h"
@@ -203,7 +204,7 @@ int main(int argc, char** argv) {
     if (opt.race) bot::AttachRace(world, runCounter);
     if (!opt.ghost.empty()) {
         GhostTrack ghost;
-        if (std::string err; !LoadGhostTrack(opt.ghost, ghost, err)) {
+        if (std::string err; !LoadGhostOrReplay(opt.ghost, ghost, err)) {
             std::fprintf(stderr, "quorvane: --ghost: %s\n", err.c_str());
             return 1;
         }
@@ -291,6 +292,8 @@ int main(int argc, char** argv) {
         if (player->done())
             std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
         exitCode = player->done() && player->outcome().verified() ? 0 : 1;
+        if (exitCode == 0 && !opt.ghostOut.empty() && !SaveVerifiedGhost(world, opt.ghostOut))
+            exitCode = 1;
     }
 
     if (opt.summary && !verifying) {

@@ -52,6 +52,12 @@ void GhostRecorder::LateUpdate() {
     if (watch_.inRun() && RunWatch::Moving(Modules::statusGame)) Sample(Time::deltaTime());
 }
 
+void GhostRecorder::FinishRun() {
+    if (!watch_.inRun()) return;
+    watch_ = RunWatch{};
+    Finish();
+}
+
 void GhostRecorder::Begin() {
     track_ = GhostTrack{};
     track_.scene = Modules::indexTypeTerrain;

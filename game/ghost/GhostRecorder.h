@@ -27,6 +27,8 @@ public:
     void OnDisable() override;
     // The run being written, or the last one once it is over.
     const GhostTrack& track() const { return track_; }
+    // Ends the run being written now, as its end would (a replay stops at its last frame).
+    void FinishRun();
     // Whether the last finished run was kept as the best.
     bool keptBest() const { return keptBest_; }
     static std::string DefaultBestPath();
