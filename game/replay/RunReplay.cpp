@@ -222,19 +222,21 @@ void RunReplay::RunEnded() {
     r.distance = std::lround(Modules::distancePlayer);
     // The best is judged the way the run's end judges it, before it takes the new score.
     const bool newBest = Modules::scorePlayer > Modules::totalScore;
+    // A check taken on the last frame's start would claim a frame the run never saw.
+    r.checks.resize(std::min<size_t>(r.checks.size(), r.frames / protocol::kReplayCheckFrames));
     s.last = r;
-    if (s.playBack || !s.keepFiles) {
-        if (newBest) s.bestUnposted = true;
-        return;
-    }
+    if (s.playBack) return;
     const std::string bytes = protocol::WriteReplay(r);
-    KeepLastRun(bytes);
     if (newBest) {
-        std::string error;
-        if (AtomicFile::Write(BestReplayPath(), bytes, true, error) != AtomicFile::WriteResult::ok)
-            std::fprintf(stderr, "quorvane: best replay not kept: %s\n", error.c_str());
+        s.bestBytes = bytes;
         s.bestUnposted = true;
     }
+    if (!s.keepFiles) return;
+    KeepLastRun(bytes);
+    std::string error;
+    if (newBest &&
+        AtomicFile::Write(BestReplayPath(), bytes, true, error) != AtomicFile::WriteResult::ok)
+        std::fprintf(stderr, "quorvane: best replay not kept: %s\n", error.c_str());
 }
 
 protocol::ReplayCheck RunReplay::Check() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ struct ScoreServerConfig {
     std::string videoDir;
     size_t videoMaxBytes = 64u << 20;
     std::chrono::seconds videoPerDevice{60};
+    // Best scores proven by replays (VerifiedRuns.h): with trustClients a post is listed as it
+    // stands (the game's own local server); without, only the verified score of its replay.
+    bool trustClients = true;
+    std::map<std::string, std::string> verifiers;  // game version -> its quorvane binary
+    int verifierWorkers = 0;                       // 0: one per core but one
     // More routes on the same port (the social link's graph, shared videos), added after the
     // score scripts and before listening.
     std::vector<std::function<void(HttpRouter&)>> extraRoutes;
