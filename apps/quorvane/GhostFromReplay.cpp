@@ -48,6 +48,10 @@ bool GhostFromReplay(const std::string& replayPath, GhostTrack& out, std::string
     const std::string ghostPath = scratch.path() + "/ghost.qvghost";
     const std::string verdictPath = scratch.path() + "/verdict.json";
     std::vector<std::string> args{"quorvane", "--verify", replayPath, "--ghost-out", ghostPath};
+    // Made before the fork: the child of a threaded process only opens, dups and execs.
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
         error = "cannot start the verifier";
@@ -62,9 +66,6 @@ bool GhostFromReplay(const std::string& replayPath, GhostTrack& out, std::string
             dup2(fd, STDERR_FILENO);
             close(fd);
         }
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
         execv("/proc/self/exe", argv.data());
         _exit(127);
     }
@@ -90,11 +91,25 @@ bool GhostFromReplay(const std::string& replayPath, GhostTrack& out, std::string
     return LoadGhostTrack(ghostPath, out, error);
 }
 
+bool GhostFromReplayBytes(const std::string& replay, GhostTrack& out, std::string& error) {
+    ScratchDir scratch;
+    const std::string path = scratch.path() + "/fetched.qvr";
+    if (scratch.path().empty() || !(std::ofstream(path, std::ios::binary) << replay)) {
+        error = "no room for the replay";
+        return false;
+    }
+    return GhostFromReplay(path, out, error);
+}
+
 bool SaveVerifiedGhost(World& world, const std::string& path) {
     GhostRecorder* recorder = world.FindObjectOfType<GhostRecorder>(true);
     if (!recorder) return false;
     recorder->FinishRun();
     std::string error;
+    if (recorder->guided()) {
+        std::fprintf(stderr, "quorvane: --ghost-out: the guide's first run is not raced\n");
+        return false;
+    }
     if (recorder->track().empty() || !SaveGhostTrack(path, recorder->track(), error)) {
         std::fprintf(stderr, "quorvane: --ghost-out: %s\n",
                      error.empty() ? "the run left no ghost" : error.c_str());

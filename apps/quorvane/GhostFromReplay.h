@@ -15,6 +15,8 @@ class World;
 bool LooksLikeReplay(const std::string& path);
 // False with a one-line reason (the verifier's verdict) when it is not raced.
 bool GhostFromReplay(const std::string& replayPath, GhostTrack& out, std::string& error);
+// The same for a replay's bytes (as the score server sends them).
+bool GhostFromReplayBytes(const std::string& replay, GhostTrack& out, std::string& error);
 // In the verifier: the replayed run, as the scene's recorder wrote it, into path.
 bool SaveVerifiedGhost(World& world, const std::string& path);
 // Either kind of file, as --ghost takes it.

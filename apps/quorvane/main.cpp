@@ -37,6 +37,7 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/ghost/GhostFetch.h"
 #include "game/ghost/GhostRace.h"
 #include "game/ghost/GhostTally.h"
 #include "game/ghost/GhostTrack.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
     }
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
+    // Board rows race the server's replays, made into ghosts by this very game.
+    GhostFetch::SetConverter(GhostFromReplayBytes);
     if (!opt.ghost.empty()) {
         GhostTrack ghost;
         if (std::string err; !LoadGhostOrReplay(opt.ghost, ghost, err)) {

@@ -12,6 +12,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
+#include "game/ghost/GhostFetch.h"
 #include "game/ghost/GhostRace.h"
 #include "game/ghost/GhostRecorder.h"
 #include "game/state/Modules.h"
@@ -129,6 +130,15 @@ void BuildGhostScreens(MainPageBuild& b) {
     if (GameObject* play = b.page.containUIPlay.get()) BuildGhostPanel(b, *race, &play->transform());
     BuildCrashMarker(b, *race);
     BuildGhostResult(b, *race);
+    // Fetching lives above the pages: "Race this run" is pressed on the board page.
+    GameObject* fetchHolder = b.w.CreateObject("GhostFetch");
+    auto* fetch = fetchHolder->AddComponent<GhostFetch>();
+    if (b.ctx.overlay) {
+        Text* notice = Label(b.w, "TextGhostNotice", &b.ctx.overlay->transform(), {0, -300},
+                             {440, 40}, 22, mainui::Colors().cream);
+        notice->gameObject()->SetActive(false);
+        fetch->textNotice = notice;
+    }
 }
 
 }  // namespace qv

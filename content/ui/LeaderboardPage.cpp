@@ -13,6 +13,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/Widgets.h"
 #include "game/effects/AutoDisableMe.h"
+#include "game/ghost/GhostRowButton.h"
 #include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
 #include "game/state/TextLoading.h"
@@ -65,7 +66,7 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     waiting->gameObject()->AddComponent<AutoDisableMe>()->imageCheck = avatar;
     look->cutout = AddImage(w, "Cutout", T(avatar), {0, 0}, {44, 44}, board::AvatarCutout());
     AddImage(w, "Frame", T(avatar), {0, 0}, {46, 46}, board::Ring(), {0.55f, 0.62f, 0.95f, 1});
-    Text* name = AddText(w, "Name", r, {-8, 0}, {200, 40}, "",
+    Text* name = AddText(w, "Name", r, {-26, 0}, {164, 40}, "",
                          Style(20, c.rowText, true, TextAnchor::MiddleLeft));
     name->bestFit = true;
     name->minSize = 12;
@@ -74,6 +75,12 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     Text* score = AddText(w, "Score", r, {150, 0}, {110, 40}, "",
                           Style(22, {0.85f, 0.35f, 0.05f, 1}, true, TextAnchor::MiddleRight));
     look->score = score;
+    // "Race this run": the row's run as a ghost.
+    UIImage* race = AddImage(w, "ButtonRaceGhost", r, {74, 0}, {40, 34}, board::Pill(), c.play);
+    race->raycastTarget = true;
+    race->gameObject()->AddComponent<Button>()->targetGraphic = race;
+    race->gameObject()->AddComponent<GhostRowButton>();
+    AddImage(w, "Icon", T(race), {1, 0}, {22, 22}, icons::Play());
     return row->gameObject();
 }
 

@@ -31,6 +31,8 @@ public:
     void FinishRun();
     // Whether the last finished run was kept as the best.
     bool keptBest() const { return keptBest_; }
+    // The run written was the guide's first run, whose street no later run has.
+    bool guided() const { return guided_; }
     static std::string DefaultBestPath();
 
 private:

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "game/ghost/GhostFetch.h"
 #include "game/ghost/GhostHero.h"
+#include "game/ghost/GhostLibrary.h"
 #include "game/ghost/GhostRace.h"
 #include "game/ghost/GhostRecorder.h"
 #include "game/ghost/GhostTally.h"
@@ -212,6 +214,36 @@ TEST_F(GhostRaceTest, AGhostThatWentFurtherWinsAndTheGhostNeverTouchesTheStreet)
     EXPECT_EQ(GhostTally::losses, 1);
     EXPECT_EQ(GhostTally::wins, 0);
     EXPECT_FALSE(world().FindObjectOfType<GhostHero>(true));  // gone with the race
+}
+
+// With no score server to answer: a row raced before comes from the ghost cache, and
+// a row never raced is refused on screen, nothing armed.
+TEST_F(GhostRaceTest, OfflineABoardRowRacesFromTheCacheAndAnUnknownRowIsRefused) {
+    Launch();
+    Modules::gameGuide = "NO";
+    Modules::totalKey = 0;
+    StartRun();
+    RunFor(1);
+    EndRun();
+    const GhostTrack ghost = Recorder()->track();
+    std::string error;
+    ASSERT_TRUE(ghostlib::SaveCached(GhostFetch::KeyOf("Ana", 77), ghost, error)) << error;
+
+    GhostFetch* fetch = GhostFetch::Find();
+    ASSERT_NE(fetch, nullptr);
+    fetch->RaceRow("Bob", 12);
+    ASSERT_TRUE(RunUntil([fetch] { return !fetch->busy(); }, 15));
+    EXPECT_EQ(GhostRace::Armed(), nullptr);
+    ASSERT_TRUE(fetch->textNotice && Shown(fetch->textNotice->gameObject()));
+    EXPECT_EQ(fetch->textNotice->text, "This run cannot be raced");
+
+    fetch->RaceRow("Ana", 77);
+    GhostRace* race = Race();
+    ASSERT_TRUE(RunUntil([race] { return race->racing(); }, 15));
+    EXPECT_EQ(race->GhostName(), "Ana");
+    EXPECT_EQ(race->ghost().frames.size(), ghost.frames.size());
+    ASSERT_TRUE(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 15));
+    EXPECT_TRUE(Shown(race->panelGhost));
 }
 
 }  // namespace
