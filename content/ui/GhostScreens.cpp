@@ -39,7 +39,8 @@ void BuildGhostPanel(MainPageBuild& b, GhostRace& race, Transform* play) {
     const mainui::Palette& c = mainui::Colors();
     UIImage* panel =
         AddImage(w, "PanelGhost", play, {-138, 292}, {196, 60}, board::Pill(), c.glass);
-    AddImage(w, "GhostDot", Under(panel), {-78, 12}, {18, 18}, board::Disc(), {0.55f, 0.8f, 1, 0.9f});
+    AddImage(w, "GhostDot", Under(panel), {-78, 12}, {18, 18}, board::Disc(),
+             {0.55f, 0.8f, 1, 0.9f});
     race.textGhostName = Label(w, "TextGhostName", Under(panel), {-6, 12}, {124, 22}, 15, c.cream,
                                TextAnchor::MiddleLeft);
     race.textGapScore = Label(w, "TextGapScore", Under(panel), {62, 12}, {60, 20}, 14, c.gold,
@@ -51,8 +52,8 @@ void BuildGhostPanel(MainPageBuild& b, GhostRace& race, Transform* play) {
     panel->gameObject()->SetActive(false);
     race.panelGhost = panel->gameObject();
 
-    race.labelGhostName = Label(w, "LabelGhostName", play, {0, 0}, {200, 28}, 18,
-                                {0.75f, 0.9f, 1, 1});
+    race.labelGhostName =
+        Label(w, "LabelGhostName", play, {0, 0}, {200, 28}, 18, {0.75f, 0.9f, 1, 1});
     race.labelGhostName->gameObject()->SetActive(false);
     race.labelCrash = Label(w, "LabelGhostCrash", play, {0, 0}, {260, 30}, 18, c.red);
     race.labelCrash->gameObject()->SetActive(false);
@@ -90,13 +91,13 @@ void BuildGhostResult(MainPageBuild& b, GhostRace& race) {
     AddFullImage(w, "Dim", Under(root), nullptr, c.dim);
     UIImage* card = AddImage(w, "Card", Under(root), {0, 40}, {420, 360}, board::Panel(), c.card);
     AddImage(w, "Rays", Under(card), {0, 130}, {380, 260}, board::Rays(), {1, 0.92f, 0.55f, 0.35f});
-    race.resultTitle = AddText(w, "TextTitle", Under(card), {0, 118}, {400, 84}, "",
-                               board::Style(58, c.green));
+    race.resultTitle =
+        AddText(w, "TextTitle", Under(card), {0, 118}, {400, 84}, "", board::Style(58, c.green));
     race.resultTitle->bestFit = true;
     race.resultTitle->minSize = 24;
     board::Outline(race.resultTitle, 4);
-    race.resultLine = AddText(w, "TextLine", Under(card), {0, 44}, {390, 60}, "",
-                              board::Style(22, c.gold, true));
+    race.resultLine =
+        AddText(w, "TextLine", Under(card), {0, 44}, {390, 60}, "", board::Style(22, c.gold, true));
     race.resultLine->bestFit = true;
     race.resultLine->minSize = 12;
     board::Outline(race.resultLine, 2);
@@ -110,8 +111,8 @@ void BuildGhostResult(MainPageBuild& b, GhostRace& race) {
         row->minSize = 10;
         (i ? race.resultGhost : race.resultPlayer) = row;
     }
-    Button* okay = board::AddButton(w, "ButtonGhostOkay", Under(card), {0, -136}, {220, 68}, c.green,
-                                    "", 30);
+    Button* okay =
+        board::AddButton(w, "ButtonGhostOkay", Under(card), {0, -136}, {220, 68}, c.green, "", 30);
     race.resultOkay = okay->gameObject()->GetComponentInChildren<Text>(true);
     board::Outline(race.resultOkay, 2);
     OnClick(okay, &race, &GhostRace::ButtonOkayClick);
@@ -127,7 +128,8 @@ void BuildGhostScreens(MainPageBuild& b) {
     GameObject* holder = b.ctx.mainGame.camera;
     holder->AddComponent<GhostRecorder>();
     auto* race = holder->AddComponent<GhostRace>();
-    if (GameObject* play = b.page.containUIPlay.get()) BuildGhostPanel(b, *race, &play->transform());
+    if (GameObject* play = b.page.containUIPlay.get())
+        BuildGhostPanel(b, *race, &play->transform());
     BuildCrashMarker(b, *race);
     BuildGhostResult(b, *race);
     // Fetching lives above the pages: "Race this run" is pressed on the board page.

@@ -21,8 +21,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("textBeatBest", textBeatBest)("textRaceTop", textRaceTop)("textNote", textNote)(
-            "findBox", findBox);
+        v("textBeatBest", textBeatBest)("textRaceTop", textRaceTop)("textNote", textNote)("findBox",
+                                                                                          findBox);
     }
     static void RegisterMethods(MethodRegistry<GhostChoice>& r) {
         r.Add("ButtonBeatBest", &GhostChoice::ButtonBeatBest);

@@ -78,17 +78,16 @@ Sequence GhostFetch::FetchAndRace(std::string name, long long score) {
         co_return;
     }
     // The verifier takes a while for a long run: off the main thread, polled each frame.
-    auto made = std::make_shared<std::future<std::pair<bool, GhostTrack>>>(std::async(
-        std::launch::async, [bytes = request->text(), convert = TheConverter()] {
+    auto made = std::make_shared<std::future<std::pair<bool, GhostTrack>>>(
+        std::async(std::launch::async, [bytes = request->text(), convert = TheConverter()] {
             GhostTrack ghost;
             std::string error;
             const bool ok = convert(bytes, ghost, error);
             if (!ok) std::fprintf(stderr, "quorvane: ghost refused: %s\n", error.c_str());
             return std::make_pair(ok, std::move(ghost));
         }));
-    co_await WaitUntil([made] {
-        return made->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    co_await WaitUntil(
+        [made] { return made->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     auto [ok, ghost] = made->get();
     busy_ = false;
     if (!ok) {
@@ -105,8 +104,8 @@ Sequence GhostFetch::FetchAndRace(std::string name, long long score) {
 
 void GhostFetch::Race(GhostTrack ghost) {
     // Back to the main page's menu, where the armed ghost starts the run.
-    for (const Ref<GameObject>* page : {&Modules::containAchievement, &Modules::containHighScore,
-                                        &Modules::containOpenBox})
+    for (const Ref<GameObject>* page :
+         {&Modules::containAchievement, &Modules::containHighScore, &Modules::containOpenBox})
         page::SetShown(page->get(), false);
     page::SetShown(Modules::containMainGame, true);
     if (PageMainGame* main = PageMainGame::Find()) main->ResetGame();

@@ -16,7 +16,7 @@ class Text;
 class GhostFetch : public Component {
     QV_COMPONENT(GhostFetch)
 public:
-    Ref<Text> textNotice;     // a line over every page: fetching, or why not
+    Ref<Text> textNotice;  // a line over every page: fetching, or why not
     float noticeSeconds = 3;
 
     template <class V>

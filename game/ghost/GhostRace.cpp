@@ -1,5 +1,6 @@
 #include "game/ghost/GhostRace.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -17,10 +18,10 @@
 #include "game/ghost/GhostTexts.h"
 #include "game/hero/HeroController.h"
 #include "game/localization/AllLanguages.h"
-#include "game/replay/RunReplay.h"
-#include "game/replay/RunStartState.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
+#include "game/replay/RunReplay.h"
+#include "game/replay/RunStartState.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/ui/MessageBox.h"
@@ -117,8 +118,9 @@ void GhostRace::Begin() {
     time_ = 0;
     side_ = 0;
     resultShown_ = false;
-    Transform* home =
-        Modules::containMainGame ? &Modules::containMainGame->transform() : nullptr;
+    shownMetres_ = shownPoints_ = -1;
+    shownAhead_ = false;
+    Transform* home = Modules::containMainGame ? &Modules::containMainGame->transform() : nullptr;
     body_ = GhostHero::Create(world(), ghost_.character, home);
     Show(panelGhost, true);
     LabelFonts::SetFontA(textGhostName.get(), GhostName());
@@ -128,6 +130,15 @@ void GhostRace::Begin() {
 }
 
 void GhostRace::Step(float dt) {
+    // The steady clock costs tens of nanoseconds; a thread CPU clock would cost more than the step.
+    const auto start = std::chrono::steady_clock::now();
+    StepRace(dt);
+    GhostTally::stepCpuMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++GhostTally::stepFrames;
+}
+
+void GhostRace::StepRace(float dt) {
     time_ += dt;
     const float playerDistance = Modules::distancePlayer;
     const GhostFrame& f = ghost_.frames[ghost_.FrameAt(time_)];
@@ -167,9 +178,15 @@ void GhostRace::Place(const GhostFrame& f, float playerDistance) {
 }
 
 void GhostRace::ShowGap() {
+    // Whole metres and points change a few times a second: relabel only then.
+    const long metres = std::lround(std::trunc(gapMetres_));
+    const long points = std::lround(std::trunc(gapScore_));
     const bool ahead = gapMetres_ >= 0;
+    if (metres == shownMetres_ && points == shownPoints_ && ahead == shownAhead_) return;
+    shownMetres_ = metres, shownPoints_ = points, shownAhead_ = ahead;
     const int lang = Modules::indexLanguage;
-    SetLabel(textGapState, ahead ? AllLanguages::ghostAhead[lang] : AllLanguages::ghostBehind[lang]);
+    SetLabel(textGapState,
+             ahead ? AllLanguages::ghostAhead[lang] : AllLanguages::ghostBehind[lang]);
     SetLabel(textGapMetres, ghost::SignedMetres(gapMetres_));
     SetLabel(textGapScore, ghost::SignedScore(gapScore_));
     for (const Ref<Text>& label : {textGapState, textGapMetres})
@@ -189,8 +206,8 @@ void GhostRace::ShowCrash(float playerDistance) {
         marker->SetActive(ahead > -4.0f);
     }
     if (Text* crash = labelCrash.get()) {
-        const std::string text = ghost::FillName(
-            AllLanguages::ghostCrashedHere[Modules::indexLanguage], GhostName());
+        const std::string text =
+            ghost::FillName(AllLanguages::ghostCrashedHere[Modules::indexLanguage], GhostName());
         if (crash->text != text) LabelFonts::SetFontB(crash, text);
         Follow(crash, place + Vector3{0, 3.6f, 0}, ahead > -1.0f && ahead < 120.0f);
     }
@@ -199,17 +216,18 @@ void GhostRace::ShowCrash(float playerDistance) {
 // Puts a screen label over a point of the street, bent as the street is drawn.
 void GhostRace::Follow(Text* label, const Vector3& world, bool show) {
     if (!label) return;
-    Camera* camera = Camera::main();
-    const Canvas* canvas = label->gameObject()->GetComponentInParent<Canvas>();
-    if (!camera || !canvas || !show) {
-        label->gameObject()->SetActive(false);
+    GameObject* shown = label->gameObject();
+    Camera* camera = show ? Camera::main() : nullptr;
+    const Canvas* canvas = camera ? shown->GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas) {
+        if (shown->activeSelf()) shown->SetActive(false);
         return;
     }
     const CameraView view = camera->View();
     const Matrix4x4 toCamera = view.WorldToCamera();
     Vector3 c = toCamera.MultiplyPoint(world);
     if (c.z <= 0.5f) {
-        label->gameObject()->SetActive(false);
+        if (shown->activeSelf()) shown->SetActive(false);
         return;
     }
     if (camera->bend) c = RenderSettings::curve().Bend(c);
@@ -219,7 +237,7 @@ void GhostRace::Follow(Text* label, const Vector3& world, bool show) {
     if (rect)
         rect->anchoredPosition = {(screen.x - Screen::width() * 0.5f) / scale,
                                   (screen.y - Screen::height() * 0.5f) / scale};
-    label->gameObject()->SetActive(true);
+    if (!shown->activeSelf()) shown->SetActive(true);
 }
 
 void GhostRace::Finish() {
@@ -247,9 +265,9 @@ void GhostRace::Finish() {
         result_.playerWon ? AllLanguages::ghostWinLine[lang] : AllLanguages::ghostLoseLine[lang];
     LabelFonts::SetFontB(resultLine.get(),
                          ghost::FillMetres(ghost::FillName(line, GhostName()), result_.margin()));
-    LabelFonts::SetFontA(resultPlayer.get(),
-                         ghost::ResultRow(Modules::namePlayOnline, result_.playerDistance,
-                                          result_.playerScore));
+    LabelFonts::SetFontA(
+        resultPlayer.get(),
+        ghost::ResultRow(Modules::namePlayOnline, result_.playerDistance, result_.playerScore));
     LabelFonts::SetFontA(resultGhost.get(),
                          ghost::ResultRow(GhostName(), result_.ghostDistance, result_.ghostScore));
     LabelFonts::SetFontA(resultOkay.get(), AllLanguages::playBonusButton[lang]);

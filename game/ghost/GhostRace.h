@@ -21,8 +21,9 @@ struct GhostResult {
     bool playerWon = false;
     float playerDistance = 0, ghostDistance = 0;
     int playerScore = 0, ghostScore = 0;
-    float margin() const { return playerWon ? playerDistance - ghostDistance
-                                            : ghostDistance - playerDistance; }
+    float margin() const {
+        return playerWon ? playerDistance - ghostDistance : ghostDistance - playerDistance;
+    }
 };
 
 class GhostRace : public Component {
@@ -56,7 +57,8 @@ public:
             "textGapMetres", textGapMetres)("textGapScore", textGapScore)(
             "labelGhostName", labelGhostName)("labelCrash", labelCrash)("crashMarker", crashMarker)(
             "resultBox", resultBox)("resultTitle", resultTitle)("resultLine", resultLine)(
-            "resultPlayer", resultPlayer)("resultGhost", resultGhost)("resultOkay", resultOkay)("besideRange", besideRange);
+            "resultPlayer", resultPlayer)("resultGhost", resultGhost)("resultOkay", resultOkay)(
+            "besideRange", besideRange);
     }
     static void RegisterMethods(MethodRegistry<GhostRace>& r) {
         r.Add("ButtonOkayClick", &GhostRace::ButtonOkayClick);
@@ -91,6 +93,7 @@ public:
 private:
     void Begin();
     void Step(float dt);
+    void StepRace(float dt);
     void Place(const GhostFrame& f, float playerDistance);
     void ShowGap();
     void ShowCrash(float playerDistance);
@@ -110,6 +113,8 @@ private:
     float side_ = 0;  // sideways shift while beside the player
     Vector3 position_;
     float gapMetres_ = 0, gapScore_ = 0;
+    long shownMetres_ = -1, shownPoints_ = -1;  // what the panel says now
+    bool shownAhead_ = false;
     Ref<GhostHero> body_;
     GhostResult result_;
 };

@@ -46,7 +46,7 @@ private:
     float time_ = 0;
     bool keptBest_ = false;
     bool guided_ = false;  // the guide's first run, on a street of its own: never kept
-    int bestScore_ = -1;  // -1: not read yet
+    int bestScore_ = -1;   // -1: not read yet
 };
 
 // The hero a ghost is made of, found the documented way.

@@ -2,6 +2,8 @@
 // run the hero ran, its playback beside the next run keeps frame for frame,
 // a crashed ghost stays where it fell, and the result names who went further.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "game/ghost/GhostFetch.h"
@@ -17,8 +19,40 @@
 namespace qv {
 namespace {
 
+// Set QV_GHOST_SHOTS to a directory (under a display) to keep screenshots of the race,
+// and QV_GHOST_SIZE to WIDTHxHEIGHT for the window.
 class GhostRaceTest : public RunFixture {
 protected:
+    void LaunchForShots() {
+        const char* dir = std::getenv("QV_GHOST_SHOTS");
+        shots_ = dir && *dir && std::getenv("DISPLAY") ? dir : "";
+        if (const char* size = std::getenv("QV_GHOST_SIZE"); size && !shots_.empty())
+            std::sscanf(size, "%dx%d", &screenWidth_, &screenHeight_);
+        Launch(!shots_.empty());
+        // The result card is the picture wanted, not the advert an end of a run may bring.
+        Modules::runTimeShowInterstitial = -1000;
+    }
+    // A point of the 480 x 800 layout on this window: scaled to its height, centred.
+    Vector2 Px(Vector2 p) const {
+        const float k = screenHeight_ / 800.0f;
+        return {screenWidth_ * 0.5f + (p.x - 240) * k, p.y * k};
+    }
+    void SwipeBy(Vector2 delta) {
+        const float k = screenHeight_ / 800.0f;
+        RunFixture::SwipeBy({delta.x * k, delta.y * k}, Px({240, 300}));
+    }
+    // Tap to play, where the menu's tap area is at any window shape.
+    void StartRun() {
+        ASSERT_EQ(Modules::statusGame, StatusGame::menu);
+        Tap(Px({240, 300}));
+        ASSERT_TRUE(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 15));
+        Frames(2);
+    }
+    void Shot(const std::string& name) {
+        if (shots_.empty()) return;
+        EXPECT_TRUE(host_->SaveScreenshot(shots_ + "/" + name + ".png")) << name;
+    }
+    std::string shots_;
     void TearDown() override {
         RunFixture::TearDown();
         GhostRace::Disarm();
@@ -26,13 +60,11 @@ protected:
     }
     GhostRecorder* Recorder() { return world().FindObjectOfType<GhostRecorder>(true); }
     GhostRace* Race() { return GhostRace::Find(); }
-    float PlayerDistance() {
-        return Modules::distancePlayer;
-    }
+    float PlayerDistance() { return Modules::distancePlayer; }
     // A crash that is not continued, and back to the menu from the result page.
     void EndRun() {
         Crash();
-        Tap({240, 90});  // beside the save-me card: no continue
+        Tap(Px({240, 90}));  // beside the save-me card: no continue
         if (Shown(Modules::bonusFirstBox)) TapObject(Child(Modules::bonusFirstBox, "ButtonClose"));
         ASSERT_FALSE(Shown(Modules::containMainGame));
         Frames(2);
@@ -47,7 +79,7 @@ protected:
 };
 
 TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
-    Launch();
+    LaunchForShots();
     Modules::gameGuide = "NO";
     Modules::totalKey = 0;
     StartRun();
@@ -103,7 +135,9 @@ TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
         ASSERT_EQ(f->x, ghost.frames[now].x);
         ASSERT_NEAR(race->ghostPosition().z, f->distance - PlayerDistance(), 1e-4) << i;
         ASSERT_NEAR(race->gapMetres(), PlayerDistance() - f->distance, 1e-4) << i;
+        if (i == 20) Shot("beside");
     }
+    Shot("crashed-here");
     // Past its end the crashed ghost lies where it fell, its crash marked there.
     EXPECT_EQ(race->shownFrame(), &race->ghost().frames.back());
     GameObject* marker = race->crashMarker.get();
@@ -121,6 +155,8 @@ TEST_F(GhostRaceTest, TheRecordedRunIsTheRunAndRacesBackFrameByFrame) {
     EXPECT_NE(race->resultLine->text.find("further than"), std::string::npos)
         << race->resultLine->text;
     EXPECT_EQ(GhostTally::wins, 1);
+    RunFor(0.8);
+    Shot("result");
     EXPECT_EQ(Modules::winNow, 0);  // no live race was won
     EXPECT_EQ(Modules::totalWin, 0);
 }
