@@ -211,7 +211,9 @@ TEST_F(GetCountryPlayerTest, NoFixOrNoTransferKeepsTheCode) {
         }
         EXPECT_EQ(Saved(), "US") << c.name;
         EXPECT_EQ(location.stops, location.starts) << c.name;
-        if (c.outcome != FakeLocation::Outcome::Fix) EXPECT_EQ(requests.load(), 0) << c.name;
+        if (c.outcome != FakeLocation::Outcome::Fix) {
+            EXPECT_EQ(requests.load(), 0) << c.name;
+        }
     }
 }
 

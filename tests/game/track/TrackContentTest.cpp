@@ -128,8 +128,9 @@ TEST_F(ShippedTrack, ObstaclesAreWiredTheWayClearsAndContactsExpectThem) {
 TEST_F(ShippedTrack, EveryCitySegmentCopyStandsItsOwnTrafficLight) {
     // The templates only mark the spot; each pooled copy puts up its own light.
     for (const auto& ref : content.pool->GetComponent<CreatePoolTerrains>()->listTypeTerrain)
-        if (Transform* spot = ref->transform().Find("TwoSide/TrafficLightSpot"))
+        if (Transform* spot = ref->transform().Find("TwoSide/TrafficLightSpot")) {
             EXPECT_TRUE(spot->children().empty()) << ref->name();
+        }
     BuildPool();
     std::set<const ChangeLightFence*> lamps;
     int spots = 0;
