@@ -1,6 +1,9 @@
 #include "apps/quorvane/ReplayMode.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdlib>
@@ -59,6 +62,29 @@ std::string VerdictJson(const ReplayOutcome& o, double cpuMs) {
 std::string RefusalJson(const std::string& reason) {
     return "{\"score\":null,\"coins\":null,\"distance\":null,\"frames\":0,\"verdict\":" +
            JsonText("refused: " + reason) + ",\"first_differing_frame\":null}";
+}
+
+ReplayWindows::~ReplayWindows() {
+    for (int pid : pids_) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool ReplayWindows::Open(const std::string& replayPath) {
+    // Done ones first, so the list stays short.
+    std::erase_if(pids_, [](int pid) { return waitpid(pid, nullptr, WNOHANG) == pid; });
+    std::string arg0 = "/proc/self/exe", arg1 = "--replay", arg2 = replayPath, arg3 = "--speed",
+                arg4 = "2";
+    char* argv[] = {arg0.data(), arg1.data(), arg2.data(), arg3.data(), arg4.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    if (pid < 0) return false;
+    pids_.push_back(pid);
+    return true;
 }
 
 ScratchDir::ScratchDir() {

@@ -2,6 +2,7 @@
 // --verify and --replay: the replay file read and held against this build, the
 // verdict line, and the throw-away data directory a verification runs in.
 #include <string>
+#include <vector>
 
 #include "game/replay/ReplayPlayer.h"
 #include "server/protocol/Replay.h"
@@ -25,6 +26,17 @@ public:
 
 private:
     std::string path_;
+};
+
+// The windows the game opens to play a board row's run: `quorvane --replay FILE`, each a
+// process of ours, ended with the game.
+class ReplayWindows {
+public:
+    ~ReplayWindows();
+    bool Open(const std::string& replayPath);
+
+private:
+    std::vector<int> pids_;
 };
 
 }  // namespace qv

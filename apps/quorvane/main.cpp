@@ -11,27 +11,27 @@
 #include <thread>
 
 #include "apps/quorvane/FrameStats.h"
-#include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
+#include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
 #include "apps/quorvane/GhostFromReplay.h"
 #include "apps/quorvane/ReplayMode.h"
-#include "content/scenes/ContentHash.h"
 #include "content/art/Backdrops.h"
-#include "content/track/CheckContent.h"
+#include "content/scenes/ContentHash.h"
 #include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
+#include "content/track/CheckContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Device.h"
 #include "engine/net/NetworkSystem.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/EngineHost.h"
-#include "engine/render/WindowEvent.h"
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/platform/SystemdReminders.h"
+#include "engine/render/WindowEvent.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RecordSession.h"
 #include "game/bot/RunCounter.h"
@@ -41,6 +41,7 @@
 #include "game/ghost/GhostRace.h"
 #include "game/ghost/GhostTally.h"
 #include "game/ghost/GhostTrack.h"
+#include "game/online/VerifiedRows.h"
 #include "game/race/RaceTally.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/RunReplay.h"
@@ -102,32 +103,49 @@ int main(int argc, char** argv) {
     const bool verifying = !opt.verify.empty();
     protocol::Replay replay;
     std::unique_ptr<ScratchDir> scratch;
-    if (verifying || !opt.replay.empty()) {
+    // --verify -: one replay path a line on stdin, one verdict line each, in one process, so
+    // the game starts once for many replays (the score server's verifiers run this way).
+    const bool streaming = opt.verify == "-";
+    auto nextReplay = [&replay]() {
+        for (std::string path; std::getline(std::cin, path);) {
+            std::string refusal;
+            if (LoadReplayForThisBuild(path, replay, refusal)) return true;
+            std::printf("%s\n", RefusalJson(refusal).c_str());
+            std::fflush(stdout);
+        }
+        return false;
+    };
+    if ((verifying && !streaming) || !opt.replay.empty()) {
         std::string refusal;
         if (!LoadReplayForThisBuild(verifying ? opt.verify : opt.replay, replay, refusal)) {
-            if (verifying) std::printf("%s\n", RefusalJson(refusal).c_str());
-            else std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
+            if (verifying)
+                std::printf("%s\n", RefusalJson(refusal).c_str());
+            else
+                std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
             return 1;
         }
     }
-    if (verifying) {
-        // Nothing but the replay may act on the run: no bot, no network, a fresh data directory.
-        opt.headless = true;
-        opt.bot = opt.race = opt.recordRun = opt.paced = false;
-        opt.seconds.reset();
-        scratch = std::make_unique<ScratchDir>();
-        if (opt.dataDir.empty()) opt.dataDir = scratch->path();
-    }
     const bool watching = !opt.replay.empty();
-    if (watching) opt.bot = opt.race = opt.recordRun = false;
+    if (verifying || watching) {
+        // Nothing but the replay may act on the run: no bot, no network, and a data directory
+        // of its own, so a watched run never touches the player's saves.
+        if (verifying) opt.headless = true;
+        opt.bot = opt.race = opt.recordRun = opt.paced = false;
+        if (verifying) opt.seconds.reset();
+        scratch = std::make_unique<ScratchDir>();
+        if (opt.dataDir.empty() || watching) opt.dataDir = scratch->path();
+    }
     RunReplay::SetKeepFiles(!verifying && !watching);
 
     // The start-up workers would each keep a malloc arena of what they freed (about
     // 25 MB headless, 20 in a window); two arenas serve them all as fast.
     mallopt(M_ARENA_MAX, 2);
     // The sounds take longest to make: synthesized on workers while the window opens.
-    CurrentGameContent().SynthesizeSoundsAhead();
-    art::PaintLoadingBackdropAhead();
+    // A verification hears and sees nothing: no sounds to make, no backdrop to paint.
+    if (!verifying) {
+        CurrentGameContent().SynthesizeSoundsAhead();
+        art::PaintLoadingBackdropAhead();
+    }
     RegisterAllScenes();
     RegisterHeroCheckScene();
     RegisterGameScenes();
@@ -139,7 +157,7 @@ int main(int argc, char** argv) {
     config.height = opt.height;
     config.language = opt.lang;
     config.seed = opt.seed;
-    config.offline = verifying;
+    config.offline = verifying || watching;
     EngineHost host;
     if (std::string err; !host.Init(config, err)) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -154,7 +172,7 @@ int main(int argc, char** argv) {
     // asks it anything before the main scene.
     LocalServer localServer;
     std::future<std::string> localServerStarted;
-    if (verifying) {
+    if (verifying || watching) {
     } else if (opt.server.empty())
         localServerStarted =
             std::async(std::launch::async, [&] { return localServer.Start(config.dataDir); });
@@ -179,7 +197,7 @@ int main(int argc, char** argv) {
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     // The room server and the game's link to it; a player alone can race a bot of our own.
     RaceSetup races;
-    if (verifying) {
+    if (verifying || watching) {
     } else if (std::string err = races.Start(opt, config.dataDir); !err.empty())
         std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
     else if (opt.rooms.empty() && opt.race)
@@ -201,6 +219,10 @@ int main(int argc, char** argv) {
         world.DontDestroyOnLoad(recording);
         recording->AddComponent<RecordSession>();
     }
+    // A board row's run opens in a window of its own.
+    ReplayWindows replayWindows;
+    if (!opt.headless && !verifying && !watching)
+        VerifiedRows::SetWatcher([&](const std::string& path) { return replayWindows.Open(path); });
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
     // Board rows race the server's replays, made into ghosts by this very game.
@@ -221,6 +243,7 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<ReplayPlayer> player;
+    if (streaming && !nextReplay()) return 0;
     if (verifying || watching) player = std::make_unique<ReplayPlayer>(world, replay);
     RunTrace trace;
     if (!opt.trace.empty() && !trace.Open(opt.trace)) {
@@ -233,10 +256,9 @@ int main(int argc, char** argv) {
             // The watcher may change the speed; the run hears only the replay.
             if (e.type == WindowEventType::KeyDown && e.key >= Key::Alpha1 && e.key <= Key::Alpha8)
                 replaySpeed = 1 + static_cast<int>(e.key) - static_cast<int>(Key::Alpha1);
-            return player && !player->done() &&
-                   e.type != WindowEventType::Resize;
+            return player && !player->done() && e.type != WindowEventType::Resize;
         });
-    const double verifyCpuStart = FrameStats::ThreadCpuMs();
+    double verifyCpuStart = FrameStats::ThreadCpuMs();
 
     const float headlessDt = 1.0f / 60.0f;
     FrameStats stats, loadingStats;
@@ -263,11 +285,23 @@ int main(int argc, char** argv) {
         }
         if (player) {
             // Watching at N times speed: N frames of the run for each frame shown.
-            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done(); ++extra) {
+            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done();
+                 ++extra) {
                 player->BeforeFrame();
                 running = host.Frame(dt);
             }
             player->BeforeFrame();
+            if (player->done() && streaming) {
+                std::printf("%s\n", VerdictJson(player->outcome(),
+                                                FrameStats::ThreadCpuMs() - verifyCpuStart)
+                                        .c_str());
+                std::fflush(stdout);
+                // A run left half way cannot be the start of the next one.
+                if (!player->outcome().ended || !nextReplay()) break;
+                player = std::make_unique<ReplayPlayer>(world, replay);
+                verifyCpuStart = FrameStats::ThreadCpuMs();
+                continue;
+            }
             if (player->done() && verifying) break;
             if (trace.open() && player->phase() == ReplayPlayer::Phase::Playing)
                 trace.Frame(player->runFrame() + 1);
@@ -291,9 +325,11 @@ int main(int argc, char** argv) {
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
     int exitCode = 0;
-    if (player) {
+    if (player && !streaming) {
         if (player->done())
-            std::printf("%s\n", VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+            std::printf(
+                "%s\n",
+                VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
         exitCode = player->done() && player->outcome().verified() ? 0 : 1;
         if (exitCode == 0 && !opt.ghostOut.empty() && !SaveVerifiedGhost(world, opt.ghostOut))
             exitCode = 1;
@@ -301,14 +337,15 @@ int main(int argc, char** argv) {
 
     if (opt.summary && !verifying) {
         std::printf(
-            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
+            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":"
+            "%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
             "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
             "\"ghost_races\":%d,\"ghost_wins\":%d,\"ghost_losses\":%d,\"ghost_ms_per_frame\":%.4f,"
             "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
             "\"loading_frame_max_ms\":%.1f}\n",
-            world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
+            world.time().frameCount, world.time().unscaledTime, stats.Mean(),
+            stats.Percentile(0.99), PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
             RecordingFields().c_str(), GhostTally::races, GhostTally::wins, GhostTally::losses,
@@ -319,5 +356,6 @@ int main(int argc, char** argv) {
     host.Shutdown();
     races.Stop();
     Reminders::SetCurrent(nullptr);
+    VerifiedRows::SetWatcher(nullptr);
     return exitCode;
 }

@@ -21,7 +21,9 @@ void Rng::Seed(uint64_t seed) {
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Rng::Next() {
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;
@@ -35,10 +37,24 @@ uint32_t Rng::Next() {
     return result;
 }
 
-float Rng::Unit() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Rng::Unit() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
+
+namespace {
+thread_local Rng* gScoped = nullptr;
+}
+
+RandomScope::RandomScope(Rng& rng) : previous_(gScoped) {
+    gScoped = &rng;
+}
+RandomScope::~RandomScope() {
+    gScoped = previous_;
+}
 
 static Rng& CurrentRng() {
     static Rng fallback;
+    if (gScoped) return *gScoped;
     World* w = World::Current();
     return w ? w->rng() : fallback;
 }
@@ -55,16 +71,28 @@ static int RangeOf(Rng& rng, int lo, int hi) {
     return static_cast<int>(int64_t(lo) + int64_t(rng.Next() % span));
 }
 
-void Random::InitState(uint64_t seed) { CurrentRng().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+    CurrentRng().Seed(seed);
+}
 
-int Random::Range(int lo, int hi) { return RangeOf(CurrentRng(), lo, hi); }
+int Random::Range(int lo, int hi) {
+    return RangeOf(CurrentRng(), lo, hi);
+}
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * CurrentRng().Unit(); }
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * CurrentRng().Unit();
+}
 
-float Random::value() { return CurrentRng().Unit(); }
+float Random::value() {
+    return CurrentRng().Unit();
+}
 
-int Random::ForLooks(int lo, int hi) { return RangeOf(LooksRng(), lo, hi); }
+int Random::ForLooks(int lo, int hi) {
+    return RangeOf(LooksRng(), lo, hi);
+}
 
-float Random::ForLooks(float lo, float hi) { return lo + (hi - lo) * LooksRng().Unit(); }
+float Random::ForLooks(float lo, float hi) {
+    return lo + (hi - lo) * LooksRng().Unit();
+}
 
 }  // namespace qv

@@ -73,8 +73,9 @@ void ReplayPlayer::BeforeFrame() {
     switch (phase_) {
         case Phase::WaitingForMenu: {
             PageMainGame* page = PageMainGame::Find();
-            // The page's Start has run once the menu state and its hero are there.
-            if (page && Modules::statusGame == StatusGame::menu && Modules::mainCharacter.get())
+            // The page's Start has run once its hero is there; a world that played a run
+            // before may stand on a result page, which the page's reset leaves.
+            if (page && Modules::mainCharacter.get() && !RunReplay::running())
                 StartRun();
             else if (++waitedFrames_ > kStartFrameLimit)
                 Finish("the game never reached its menu");
@@ -97,6 +98,7 @@ void ReplayPlayer::BeforeFrame() {
         return;
     }
     const uint32_t next = RunReplay::runFrame() + 1;
+    RunReplay::FoldTrail();
     if (next % protocol::kReplayCheckFrames == 0) checks_.push_back(RunReplay::Check());
     if (next > replay_.frames + kOverrunFrames) {
         Finish("the run goes on past its claimed end");
@@ -110,6 +112,7 @@ void ReplayPlayer::Finish(std::string verdict) {
     ReplayOutcome& o = outcome_;
     const auto& last = RunReplay::lastRun();
     const bool ended = verdict.empty() && last;
+    o.ended = ended;
     o.frames = ended ? last->frames : RunReplay::runFrame();
     if (ended) {
         o.score = last->score;

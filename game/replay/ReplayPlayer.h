@@ -19,6 +19,7 @@ struct ReplayOutcome {
     // -1 when every check and claim holds, else the first frame found to differ.
     int64_t firstDifferingFrame = -1;
     std::string verdict;  // "verified", or why not
+    bool ended = false;   // the run came to its end (else the world is left mid-run)
     bool verified() const { return verdict == "verified"; }
 };
 

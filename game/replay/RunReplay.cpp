@@ -1,12 +1,14 @@
 #include "game/replay/RunReplay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AtomicFile.h"
@@ -43,6 +45,7 @@ struct State {
     Input* tappedInput = nullptr;
     const Replay* playBack = nullptr;
     bool prepared = false;
+    uint64_t trail = 0;
     uint64_t preparedSeed = 0;
     std::optional<uint64_t> pinnedSeed;
     Replay current;
@@ -76,6 +79,7 @@ void RunInputRecorder::OnFrameInput(const std::vector<PointerEvent>& pointer,
     if (!s.running || s.playBack) return;
     const uint32_t frame = FrameNow();
     if (s.trace.open()) s.trace.Frame(frame);
+    RunReplay::FoldTrail();
     if (frame > 0 && frame % protocol::kReplayCheckFrames == 0)
         s.current.checks.push_back(RunReplay::Check());
     std::vector<ReplayInput>& out = s.current.inputs;
@@ -203,6 +207,7 @@ void RunReplay::RunStarted() {
     world->rng().Seed(s.preparedSeed ^ kPlaySeedMix);
     world->time().fixedAccumulator = 0;
     world->time().fixedStepCount = 0;
+    s.trail = 14695981039346656037ull;
 }
 
 void RunReplay::RunEnded() {
@@ -239,8 +244,21 @@ void RunReplay::RunEnded() {
         std::fprintf(stderr, "quorvane: best replay not kept: %s\n", error.c_str());
 }
 
+void RunReplay::FoldTrail() {
+    State& s = S();
+    if (!InRunWorld()) return;
+    uint64_t h = s.trail;
+    auto fold = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    if (GameObject* hero = Modules::mainCharacter.get()) {
+        const Vector3 p = hero->transform().position();
+        for (float f : {p.x, p.y, p.z}) fold(std::bit_cast<uint32_t>(f));
+    }
+    fold(s.world->rng().Digest());
+    s.trail = h;
+}
+
 protocol::ReplayCheck RunReplay::Check() {
-    return {Mathf::RoundToInt(Modules::scorePlayer), Modules::coinPlayer};
+    return {Mathf::RoundToInt(Modules::scorePlayer), Modules::coinPlayer, S().trail};
 }
 
 bool RunReplay::running() {

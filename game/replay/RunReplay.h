@@ -35,6 +35,8 @@ public:
 
     // Whether a run is under way and being recorded (or played back).
     static bool running();
+    // Folds the state before this frame into the run's trail; once a frame, before it runs.
+    static void FoldTrail();
     // The run's state as a check of the replay records it.
     static protocol::ReplayCheck Check();
     // Frames since the current run started.

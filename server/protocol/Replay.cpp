@@ -166,7 +166,9 @@ bool ReadBody(Reader& r, Replay& out) {
         return r.Fail("check count does not match the frame count");
     out.checks.resize(n);
     for (ReplayCheck& c : out.checks)
-        if (!r.Signed(c.score, "checks") || !r.Signed(c.coins, "checks")) return false;
+        if (!r.Signed(c.score, "checks") || !r.Signed(c.coins, "checks") ||
+            !r.U64(c.trail, "checks"))
+            return false;
     return r.Signed(out.score, "score") && r.Signed(out.coins, "coins") &&
            r.Signed(out.distance, "distance");
 }
@@ -229,6 +231,7 @@ std::string WriteReplay(const Replay& replay) {
     for (const ReplayCheck& c : replay.checks) {
         w.Signed(c.score);
         w.Signed(c.coins);
+        w.U64(c.trail);
     }
     w.Signed(replay.score);
     w.Signed(replay.coins);

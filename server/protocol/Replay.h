@@ -34,12 +34,15 @@ struct ReplayInput {
     bool operator==(const ReplayInput&) const = default;
 };
 
-// The run's score and coins at the start of every kReplayCheckFrames-th frame, so a
-// replay that goes astray says where.
+// The run's score and coins at the start of every kReplayCheckFrames-th frame, and a trail:
+// a digest of the hero's place and the random numbers drawn on every frame so far. A replay
+// that goes astray says where, and an input moved by a frame shows even where the score
+// does not.
 inline constexpr uint32_t kReplayCheckFrames = 60;
 struct ReplayCheck {
     int64_t score = 0;
     int64_t coins = 0;
+    uint64_t trail = 0;
     bool operator==(const ReplayCheck&) const = default;
 };
 

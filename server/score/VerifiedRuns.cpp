@@ -1,5 +1,6 @@
 #include "server/score/VerifiedRuns.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +183,19 @@ void VerifiedRuns::AddRoutes(HttpRouter& router) {
         auto it = devices_.find(*device);
         s.Text(200, it == devices_.end() ? "none" : it->second.status);
         s.SetHeader("Cache-Control", "no-store");
+    });
+    // The verified rows, "name;score" a line, so boards can mark them (best first, 1,000 at most).
+    router.Add("GET", "/replays/marks", [this](const HttpRequest&, HttpResponse& s) {
+        std::vector<std::pair<int64_t, std::string>> marks;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [row, device] : rows_) marks.emplace_back(row.second, row.first);
+        }
+        std::sort(marks.begin(), marks.end(), [](auto& x, auto& y) { return x.first > y.first; });
+        if (marks.size() > 1000) marks.resize(1000);
+        std::string text;
+        for (const auto& [score, name] : marks) text += name + ";" + std::to_string(score) + "\n";
+        s.Text(200, text);
     });
     router.Add("GET", "/replays/best", [this](const HttpRequest& q, HttpResponse& s) {
         const std::string* name = q.Param("name");

@@ -9,6 +9,7 @@
 //   POST /replays?device=ID        202 "Queued", or 400 with the reason the file is refused
 //   GET  /replays/status?device=ID "verified SCORE", "pending", "refused: why", or "none"
 //   GET  /replays/best?name=N&score=S   the replay of that board row
+//   GET  /replays/marks            the verified rows, "name;score" a line
 #include <atomic>
 #include <cstdint>
 #include <functional>

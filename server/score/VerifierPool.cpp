@@ -19,6 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #if defined(__x86_64__)
 #include <linux/audit.h>
@@ -55,7 +57,7 @@ void ForbidSockets() {
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void RunChild(const char* binary, char* const argv[], int out,
+[[noreturn]] void RunChild(const char* binary, char* const argv[], int in, int out,
                            const VerifierLimits& limits) {
     setpgid(0, 0);
     sigset_t none;
@@ -64,7 +66,7 @@ void ForbidSockets() {
     dup2(out, STDOUT_FILENO);
     int null = open("/dev/null", O_RDWR);
     if (null >= 0) {
-        dup2(null, STDIN_FILENO);
+        dup2(in >= 0 ? in : null, STDIN_FILENO);
         dup2(null, STDERR_FILENO);
     }
 #ifdef SYS_close_range
@@ -108,7 +110,161 @@ std::string TextField(const std::string& line, const char* key) {
                        end == std::string::npos ? std::string::npos : end - at - tag.size());
 }
 
+// Fills `result` from the verifier's JSON line and its exit status.
+void Judge(const std::string& line, bool exitedZero, VerifyResult& result) {
+    result.line = line;
+    const std::string verdict = TextField(line, "verdict");
+    if (verdict.empty()) {
+        result.reason = "the verifier gave no verdict";
+        return;
+    }
+    NumberField(line, "score", result.score);
+    NumberField(line, "coins", result.coins);
+    NumberField(line, "distance", result.distance);
+    result.reason = verdict;
+    result.kind = exitedZero && verdict == "verified" ? VerifyResult::Kind::Verified
+                                                      : VerifyResult::Kind::Refused;
+}
+
+std::string DeathOf(int status) {
+    if (!WIFSIGNALED(status))
+        return "the verifier quit (exit " + std::to_string(WEXITSTATUS(status)) + ")";
+    const int sig = WTERMSIG(status);
+    return sig == SIGXCPU || sig == SIGKILL
+               ? "the verifier ran out of CPU time or memory"
+               : "the verifier crashed (signal " + std::to_string(sig) + ")";
+}
+
+// CPU seconds a process has used so far, from /proc.
+double CpuOf(int pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
+
+void VerifierPool::KillResident(Resident& r) {
+    if (r.pid > 0) {
+        kill(-r.pid, SIGKILL);
+        int status;
+        while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (r.in >= 0) close(r.in);
+    if (r.out >= 0) close(r.out);
+    r = {};
+}
+
+std::string VerifierPool::WriteJobFile(const std::string& replay) {
+    const std::string file = scratchDir_ + "/job-" + std::to_string(getpid()) + "-" +
+                             std::to_string(fileCounter_++) + ".qvr";
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    f.write(replay.data(), static_cast<std::streamsize>(replay.size()));
+    return f ? file : std::string();
+}
+
+VerifyResult VerifierPool::RunResident(Resident& r, const std::string& binary,
+                                       const std::string& replay) {
+    VerifyResult result;
+    const std::string file = WriteJobFile(replay);
+    if (file.empty()) {
+        result.reason = "cannot write the replay for its verifier";
+        return result;
+    }
+    // A fresh verifier now and then, so nothing it keeps can build up for ever.
+    if (r.pid > 0 && (r.binary != binary || r.jobs >= 500)) KillResident(r);
+    if (r.pid <= 0) {
+        int toChild[2], fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+            std::filesystem::remove(file);
+            result.reason = "no pipe for the verifier";
+            return result;
+        }
+        std::string arg0 = binary, arg1 = "--verify", arg2 = "-";
+        char* argv[] = {arg0.data(), arg1.data(), arg2.data(), nullptr};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int in = dup(toChild[0]), out = dup(fromChild[1]);  // without close-on-exec
+            RunChild(binary.c_str(), argv, in, out, limits_);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        r.binary = binary;
+        r.pid = pid;
+        r.in = toChild[1];
+        r.out = fromChild[0];
+        if (pid < 0) {
+            KillResident(r);
+            std::filesystem::remove(file);
+            result.reason = "cannot start a verifier";
+            return result;
+        }
+    }
+    // This job's CPU time on top of what the verifier has used so far.
+    const double cpuBefore = CpuOf(r.pid);
+    const rlim_t cpu = static_cast<rlim_t>(cpuBefore) + static_cast<rlim_t>(limits_.cpuSeconds) + 1;
+    rlimit limit{cpu, cpu + 1};
+    prlimit(r.pid, RLIMIT_CPU, &limit, nullptr);
+    ++r.jobs;
+    const std::string request = file + "\n";
+    bool alive =
+        write(r.in, request.data(), request.size()) == static_cast<ssize_t>(request.size());
+    std::string line;
+    bool timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + limits_.wall;
+    while (alive) {
+        if (size_t eol = r.pending.find('\n'); eol != std::string::npos) {
+            line = r.pending.substr(0, eol);
+            r.pending.erase(0, eol + 1);
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{r.out, POLLIN, 0};
+        int n = poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+        if (n <= 0) continue;
+        char buf[4096];
+        ssize_t got = read(r.out, buf, sizeof buf);
+        if (got <= 0) break;
+        if (r.pending.size() < 64 * 1024) r.pending.append(buf, static_cast<size_t>(got));
+    }
+    std::filesystem::remove(file);
+    if (!line.empty()) {
+        result.cpuSeconds = CpuOf(r.pid) - cpuBefore;
+        Judge(line, true, result);
+        // It leaves after a run it could not bring to its end.
+        if (result.reason.find("past its claimed end") != std::string::npos ||
+            result.reason.find("never") != std::string::npos)
+            KillResident(r);
+        return result;
+    }
+    if (timedOut) {
+        KillResident(r);
+        result.reason = "the verifier ran out of time";
+        return result;
+    }
+    // It died on this job.
+    kill(-r.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.pid = -1;
+    KillResident(r);
+    result.reason = DeathOf(status);
+    return result;
+}
 
 std::string VerifierPool::VersionOf(const std::string& binary, std::string& version) {
     std::string cmd = "'" + binary + "' --version 2>/dev/null";
@@ -177,12 +333,21 @@ size_t VerifierPool::queued() const {
 }
 
 void VerifierPool::Work(int) {
+    // A verifier gone between two jobs must not take the server down with SIGPIPE.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    Resident resident;
     for (;;) {
         VerifyJob job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
+            if (stopping_) {
+                KillResident(resident);
+                return;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
         }
@@ -192,7 +357,7 @@ void VerifierPool::Work(int) {
             result.kind = VerifyResult::Kind::Refused;
             result.reason = "no verifier for game version " + job.gameVersion;
         } else {
-            result = Run(it->second, job.replay);
+            result = RunResident(resident, it->second, job.replay);
         }
         if (job.done) job.done(result);
     }
@@ -200,15 +365,10 @@ void VerifierPool::Work(int) {
 
 VerifyResult VerifierPool::Run(const std::string& binary, const std::string& replay) {
     VerifyResult result;
-    const std::string file = scratchDir_ + "/job-" + std::to_string(getpid()) + "-" +
-                             std::to_string(fileCounter_++) + ".qvr";
-    {
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f.write(replay.data(), static_cast<std::streamsize>(replay.size()));
-        if (!f) {
-            result.reason = "cannot write the replay for its verifier";
-            return result;
-        }
+    const std::string file = WriteJobFile(replay);
+    if (file.empty()) {
+        result.reason = "cannot write the replay for its verifier";
+        return result;
     }
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -221,7 +381,7 @@ VerifyResult VerifierPool::Run(const std::string& binary, const std::string& rep
     const pid_t pid = fork();
     if (pid == 0) {
         int out = dup(pipeFds[1]);  // without close-on-exec
-        RunChild(binary.c_str(), argv, out, limits_);
+        RunChild(binary.c_str(), argv, -1, out, limits_);
     }
     close(pipeFds[1]);
     if (pid < 0) {

@@ -1,8 +1,10 @@
 #pragma once
-// Replays are verified by the game itself: each job runs `quorvane --verify FILE` of the
-// replay's game version in a process of its own, with limits on time and memory and no
-// network, so a replay that crashes or hangs its verifier costs only that process. A few
-// worker threads each run one verifier at a time; a full queue refuses new jobs.
+// Replays are verified by the game itself: `quorvane --verify` of the replay's game version,
+// in a process with limits on time and memory and no network, so a replay that crashes or
+// hangs its verifier costs only that process. Each worker thread keeps one verifier running
+// (`--verify -`, one replay path a line) so the game starts once for many replays; a
+// verifier that crashes, hangs or runs past its CPU time for a job is killed and the next
+// job starts a fresh one. A full queue refuses new jobs.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -54,11 +56,22 @@ public:
     // False when the queue is full or the pool is stopped.
     bool Submit(VerifyJob job);
     size_t queued() const;
-    // Runs one verifier now, on the calling thread.
+    // Runs one verifier now, on the calling thread, in a process of its own.
     VerifyResult Run(const std::string& binary, const std::string& replay);
+
+    // A verifier kept running for job after job.
+    struct Resident {
+        std::string binary;
+        int pid = -1, in = -1, out = -1;
+        int jobs = 0;
+        std::string pending;  // read past the last line
+    };
 
 private:
     void Work(int index);
+    VerifyResult RunResident(Resident& r, const std::string& binary, const std::string& replay);
+    static void KillResident(Resident& r);
+    std::string WriteJobFile(const std::string& replay);
 
     std::map<std::string, std::string> verifiers_;
     VerifierLimits limits_;

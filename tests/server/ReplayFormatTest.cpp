@@ -26,7 +26,7 @@ Replay SampleReplay() {
                 {130, K::Text, 0, 0, 0, "é"}};
     std::sort(r.inputs.begin(), r.inputs.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
     r.frames = 250;
-    r.checks = {{12, 1}, {40, 3}, {77, 9}, {101, 12}};
+    r.checks = {{12, 1, 7}, {40, 3, ~0ull}, {77, 9, 0}, {101, 12, 1ull << 63}};
     r.score = 1234;
     r.coins = 56;
     r.distance = 4321;
@@ -45,7 +45,7 @@ TEST(ReplayFormatTest, FiveMinutesOfSwipesTakeAFewKilobytes) {
     Replay r = SampleReplay();
     r.inputs.clear();
     r.frames = 5 * 60 * 60;
-    r.checks.assign(r.frames / kReplayCheckFrames, {5000, 300});
+    r.checks.assign(r.frames / kReplayCheckFrames, {5000, 300, 0x0123456789abcdefull});
     // A swipe a second: down, three moves, up.
     for (uint32_t f = 60; f + 4 < r.frames; f += 60)
         for (uint32_t k = 0; k < 5; ++k)
