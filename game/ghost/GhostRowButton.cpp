@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/ghost/GhostFetch.h"
+#include "game/online/VerifiedRows.h"
 
 namespace qv {
 
@@ -29,7 +30,11 @@ void GhostRowButton::ButtonRace() {
     char* end = nullptr;
     const long long value = std::strtoll(scoreText->text.c_str(), &end, 10);
     if (end == scoreText->text.c_str()) return;  // a row still loading
-    fetch->RaceRow(nameText->text, value);
+    // A verified row's name carries the board's mark in front; the server knows it without.
+    std::string rowName = nameText->text;
+    if (rowName.starts_with(VerifiedRows::kMark))
+        rowName.erase(0, std::string(VerifiedRows::kMark).size());
+    fetch->RaceRow(rowName, value);
 }
 
 }  // namespace qv
