@@ -24,11 +24,11 @@ std::string Signed(long v) {
 }  // namespace
 
 std::string FillName(const std::string& text, const std::string& name) {
-    return Replace(text, "{name}", name);
+    return Replace(text, "@", name);
 }
 
 std::string FillMetres(const std::string& text, float metres) {
-    return Replace(text, "{m}", std::to_string(Whole(std::fabs(metres))));
+    return Replace(text, "?", std::to_string(Whole(std::fabs(metres))));
 }
 
 std::string SignedMetres(float metres) {

@@ -4,7 +4,7 @@
 
 namespace qv::ghost {
 
-// "{name}" and "{m}" of a catalogue text filled in.
+// The marks of a catalogue text filled in: "@" the runner's name, "?" the metres.
 std::string FillName(const std::string& text, const std::string& name);
 std::string FillMetres(const std::string& text, float metres);
 // "+12 m" / "-3 m" and "+340" / "-25": the player's lead, whole numbers.

@@ -190,9 +190,9 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(ghostYourBest, race, TextSource::file, ""),
         QV_TEXT(ghostAhead, race, TextSource::file, ""),
         QV_TEXT(ghostBehind, race, TextSource::file, ""),
-        QV_TEXT(ghostCrashedHere, race, TextSource::file, "{name}"),
-        QV_TEXT(ghostWinLine, race, TextSource::file, "{m}"),
-        QV_TEXT(ghostLoseLine, race, TextSource::file, "{m}"),
+        QV_TEXT(ghostCrashedHere, race, TextSource::file, "@"),
+        QV_TEXT(ghostWinLine, race, TextSource::file, "?"),
+        QV_TEXT(ghostLoseLine, race, TextSource::file, "?"),
         QV_TEXT(ghostRefused, race, TextSource::file, ""),
         QV_TEXT(ghostNone, race, TextSource::file, ""),
     };

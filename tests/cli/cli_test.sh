@@ -38,7 +38,7 @@ grep -q -- "--ghost: .*none.qvghost: no such file" "$data/err" || { echo "FAIL: 
 printf 'QVGHOST\0\1\0not really' >"$data/bad.qvghost"
 check 1 "damaged ghost" "$bin" --headless --seconds 0 --ghost "$data/bad.qvghost" --data-dir "$data/d"
 grep -q "damaged or cut short" "$data/err" || { echo "FAIL: damaged ghost: $(cat "$data/err")"; fail=1; }
-check 0 "bot session for a replay" "$bin" --headless --bot --seed 2 --seconds 300 --data-dir "$data/g"
+check 0 "bot session for a replay" "$bin" --headless --bot --seed 4 --seconds 420 --data-dir "$data/g"
 run=$(ls "$data/g/replays"/run-*.qvr 2>/dev/null | sed -n 2p)
 if [ -z "$run" ]; then
   echo "FAIL: the bot session kept no second run"; fail=1

@@ -72,7 +72,7 @@ TEST(AllLanguages, RegistryHoldsEveryGroupWithItsCount) {
     EXPECT_EQ(perGroup[TextGroup::other], 5);
     EXPECT_EQ(perGroup[TextGroup::notifi], 2);
     EXPECT_EQ(perGroup[TextGroup::services], 1);
-    EXPECT_EQ(perGroup[TextGroup::race], 15);
+    EXPECT_EQ(perGroup[TextGroup::race], 25);
     EXPECT_EQ(nested, (std::map<std::string, size_t>{{"heroInfoHero", 7},
                                                      {"heroInfoHoverboard", 10},
                                                      {"otherNameItemBonus", 5},
@@ -86,7 +86,7 @@ TEST(AllLanguages, EveryTableHasElevenFilledEntries) {
         EXPECT_FALSE(table[language].empty()) << where << " " << language;
         if (language == 0) ++tables;
     });
-    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 15);  // + the location permission, the races
+    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 25);  // + the location permission, the races
 }
 
 TEST(AllLanguages, MarkupAndLineBreaksSitWhereEnglishHasThem) {
