@@ -50,9 +50,26 @@ std::string AddressHost(std::string_view url) {
     return host + ":" + port;
 }
 
+bool IsPicturePath(std::string_view url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return false;
+    std::string_view rest = url.substr(scheme + 3);
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    std::string_view path = rest.substr(slash);
+    path = path.substr(0, path.find_first_of("?#"));
+    // A percent sign or a dot segment could lead the path somewhere else.
+    if (path.find('%') != std::string_view::npos || path.find("/.") != std::string_view::npos)
+        return false;
+    std::string lower = Lower(path);
+    for (const char* end : {"/picture", ".png", ".jpg", ".jpeg"})
+        if (lower.size() > std::string_view(end).size() + 1 && lower.ends_with(end)) return true;
+    return false;
+}
+
 bool IsTrustedAvatar(std::string_view url, const std::vector<std::string>& hosts) {
     std::string host = AddressHost(url);
-    if (host.empty()) return false;
+    if (host.empty() || !IsPicturePath(url)) return false;
     for (const std::string& entry : hosts) {
         if (entry.empty()) continue;
         std::string trusted = AddressHost(entry);

@@ -12,8 +12,10 @@ namespace qv::protocol {
 // plain http(s) address or names a user ("http://a@b/").
 std::string AddressHost(std::string_view url);
 
-// True when the host of `url` is one of `hosts`; each entry is an address or a "host:port"
-// ("host" alone allows both default ports).
+// True when `url` names a picture (a path ending in "/picture", ".png" or ".jpg") and its host is
+// one of `hosts`; each entry is an address or a "host:port" ("host" alone allows both
+// default ports). Nothing else a trusted host serves, a video say, may stand as an avatar.
+bool IsPicturePath(std::string_view url);
 bool IsTrustedAvatar(std::string_view url, const std::vector<std::string>& hosts);
 
 }  // namespace qv::protocol

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "server/protocol/NameRule.h"
+
 namespace qv::rooms {
 
 namespace {
@@ -130,37 +132,8 @@ void Reader::operator()(CallArg& v) {
     }
 }
 
-// Length of the UTF-8 sequence at s[i], 0 when it is not a valid one (overlong forms,
-// surrogates and code points past U+10FFFF included).
-static size_t Utf8Length(std::string_view s, size_t i, uint32_t& cp) {
-    auto c = static_cast<uint8_t>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
-    for (size_t k = 1; k < n; ++k) {
-        auto d = static_cast<uint8_t>(s[i + k]);
-        if ((d & 0xc0) != 0x80) return 0;
-        cp = (cp << 6) | (d & 0x3f);
-    }
-    static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0;
-    return n;
-}
-
 bool CleanName(std::string_view in, size_t maxBytes, std::string& out) {
-    if (in.size() > maxBytes) return false;
-    std::string clean;
-    for (size_t i = 0; i < in.size();) {
-        uint32_t cp = 0;
-        size_t n = Utf8Length(in, i, cp);
-        if (n == 0) return false;
-        bool control = cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029;
-        if (!control) clean.append(in.substr(i, n));
-        i += n;
-    }
-    size_t b = clean.find_first_not_of(' '), e = clean.find_last_not_of(' ');
-    out = b == std::string::npos ? std::string() : clean.substr(b, e - b + 1);
-    return true;
+    return protocol::CleanName(in, maxBytes, out);
 }
 
 }  // namespace qv::rooms

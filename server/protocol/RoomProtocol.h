@@ -413,8 +413,8 @@ bool Decode(std::string_view packet, M& m) {
     return r.ok() && r.atEnd();
 }
 
-// Cleans a room or player name: false when it is not valid UTF-8 or longer than maxBytes;
-// control characters are removed and spaces at either end trimmed.
+// Cleans a room or player name by the shared name rule (NameRule.h): false when it is not
+// valid UTF-8 or longer than maxBytes.
 bool CleanName(std::string_view in, size_t maxBytes, std::string& out);
 
 }  // namespace qv::rooms

@@ -32,8 +32,7 @@ size_t BoardCache::SlotOf(Board board, const std::string& country) {
     return 2 + static_cast<size_t>(country[0] - 'A') * 26 + static_cast<size_t>(country[1] - 'A');
 }
 
-BoardCache::BoardCache(std::chrono::milliseconds lifetime, std::chrono::milliseconds refresh)
-    : lifetime_(lifetime), refresh_(refresh) {
+BoardCache::BoardCache(std::chrono::milliseconds lifetime) : lifetime_(lifetime) {
     static std::atomic<uint64_t> caches{0};
     id_ = ++caches;
 }
@@ -71,16 +70,75 @@ bool BoardCache::Find(Board board, const std::string& country, int limit, std::s
     size_t index = SlotOf(board, country);
     if (lifetime_.count() <= 0 || index >= kSlots) return false;
     const Entry* entry = Current(index);
-    if (!entry) return false;
-    Slot& slot = slots_[index];
-    auto age = std::chrono::steady_clock::now() - entry->made;
-    if (age > lifetime_) return false;
-    bool fresh = entry->generation == generation_ || age < refresh_;
-    // Past a commit, a stale answer still serves everyone but the one reader that refreshes
-    // it; should that reader fail, the lifetime ends the wait.
-    if (!fresh && (refresh_.count() <= 0 || !slot.refreshing.exchange(true))) return false;
+    if (!entry || entry->generation != generation_) return false;
+    if (std::chrono::steady_clock::now() - entry->made > lifetime_ &&
+        !slots_[index].refreshing.load(std::memory_order_acquire))
+        return false;
     text = entry->answer.FirstRows(limit);
     return true;
+}
+
+std::string BoardCache::Refresh(Board board, const std::string& country, int limit,
+                                const Reader& read, std::string& text,
+                                std::function<void()>* later) {
+    const uint64_t wanted = generation_;
+    size_t index = SlotOf(board, country);
+    std::vector<protocol::ListRow> rows;
+    if (lifetime_.count() <= 0 || index >= kSlots) {
+        if (std::string error = read(rows); !error.empty()) return error;
+        text = BoardAnswer::From(rows).FirstRows(limit);
+        return {};
+    }
+    Slot& slot = slots_[index];
+    auto newest = [&] {
+        std::shared_lock lock(slot.mutex);
+        return slot.entry;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + kFlightWait;
+    std::unique_lock flight(slot.flight);
+    std::shared_ptr<const Entry> entry;
+    for (;;) {
+        entry = newest();
+        const bool current = entry && entry->generation >= wanted;
+        if (current &&
+            (std::chrono::steady_clock::now() - entry->made <= lifetime_ || slot.refreshing)) {
+            text = entry->answer.FirstRows(limit);
+            return {};
+        }
+        if (!slot.refreshing) break;
+        if (slot.landed.wait_until(flight, giveUp) == std::cv_status::timeout)
+            return "the board is being read and the read takes too long";
+    }
+    slot.refreshing = true;
+    const uint64_t generation = generation_;
+    flight.unlock();
+    if (later && entry && entry->generation >= wanted) {
+        text = entry->answer.FirstRows(limit);
+        *later = [this, board, country, read, generation, &slot] {
+            std::vector<protocol::ListRow> fresh;
+            if (read(fresh).empty()) Keep(board, country, BoardAnswer::From(fresh), generation);
+            std::lock_guard landed(slot.flight);
+            slot.refreshing = false;
+            slot.landed.notify_all();
+        };
+        return {};
+    }
+    std::string error = read(rows);
+    BoardAnswer answer;
+    if (error.empty()) {
+        answer = BoardAnswer::From(rows);
+        text = answer.FirstRows(limit);
+        Keep(board, country, std::move(answer), generation);
+    }
+    flight.lock();
+    slot.refreshing = false;
+    slot.landed.notify_all();
+    // Only its age was against the old answer: better than none while the database fails.
+    if (!error.empty() && entry && entry->generation >= wanted) {
+        text = entry->answer.FirstRows(limit);
+        return {};
+    }
+    return error;
 }
 
 void BoardCache::Keep(Board board, const std::string& country, BoardAnswer answer,
@@ -93,7 +151,6 @@ void BoardCache::Keep(Board board, const std::string& country, BoardAnswer answe
     std::unique_lock lock(slot.mutex);
     slot.entry = std::move(entry);
     slot.version.fetch_add(1, std::memory_order_release);
-    slot.refreshing = false;
 }
 
 }  // namespace qv::score

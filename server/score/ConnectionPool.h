@@ -1,6 +1,7 @@
 #pragma once
 // A small pool of database connections for the reading threads: opened on demand up to a
-// limit, then borrowers wait for one to come back.
+// limit, then borrowers wait a bounded time for one to come back.
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -39,10 +40,17 @@ public:
 
     ConnectionPool(size_t limit, Factory factory) : limit_(limit), factory_(std::move(factory)) {}
 
-    // An empty lease with `error` set when no connection could be opened.
+    // Past this, a stalled database refuses the request instead of holding its thread.
+    static constexpr auto kWait = std::chrono::seconds(2);
+
+    // An empty lease with `error` set when no connection could be opened or none came back
+    // in time.
     Lease Borrow(std::string& error) {
         std::unique_lock lock(mutex_);
-        returned_.wait(lock, [&] { return !idle_.empty() || open_ < limit_; });
+        if (!returned_.wait_for(lock, kWait, [&] { return !idle_.empty() || open_ < limit_; })) {
+            error = "every database connection is busy, try again later";
+            return Lease(this, nullptr);
+        }
         if (!idle_.empty()) {
             std::unique_ptr<Connection> c = std::move(idle_.back());
             idle_.pop_back();

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "server/protocol/NameRule.h"
+#include "server/protocol/ScoreProtocol.h"
 #include "server/score/GraphPicture.h"
 #include "server/score/GraphTokens.h"
 #include "server/score/ScoreForms.h"
@@ -19,19 +21,19 @@ using nlohmann::json;
 
 constexpr size_t kFirstNameMax = 64;  // bytes
 constexpr size_t kMessageMax = 200;
-constexpr size_t kShareTitleMax = 100;
-constexpr size_t kShareTextMax = 600;
 constexpr int kCreateAttempts = 3;
 
 GraphAnswer Json(const json& value, int status = 200) {
-    return {status, "application/json", value.dump()};
+    return {status, "application/json", value.dump(), {}};
 }
 
 GraphAnswer Error(int status, const std::string& message) {
     static constexpr const char* kTypes[] = {"GraphMethodException", "OAuthException"};
     const bool auth = status == 401 || status == 403;
-    return Json({{"error", {{"message", message}, {"type", kTypes[auth]}, {"code", status}}}},
-                status);
+    GraphAnswer answer =
+        Json({{"error", {{"message", message}, {"type", kTypes[auth]}, {"code", status}}}}, status);
+    answer.reason = message;
+    return answer;
 }
 
 // The non-empty pieces between separators.
@@ -53,12 +55,6 @@ bool IsCleanText(const std::string& s, size_t maxBytes) {
     for (unsigned char c : s)
         if (c < 0x20 || c == 0x7F) return false;
     return true;
-}
-
-std::string Trim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t start = s.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : s.substr(start);
 }
 
 bool ReadScore(const std::string& s, int64_t& out) {
@@ -84,7 +80,7 @@ json ScoreEntry(const SocialAccount& a) {
 }
 
 GraphAnswer Png(const std::string& png) {
-    return {200, "image/png", png};
+    return {200, "image/png", png, {}};
 }
 
 }  // namespace
@@ -92,6 +88,19 @@ GraphAnswer Png(const std::string& png) {
 GraphApi::GraphApi(GraphStore& store, std::string publicBase)
     : store_(store), publicBase_(std::move(publicBase)) {
     logError = [](const std::string& e) { std::fprintf(stderr, "social graph: %s\n", e.c_str()); };
+}
+
+bool GraphApi::Take(const std::string& key, std::chrono::seconds window, int limit, int amount,
+                    GraphAnswer& refusal, const char* why) {
+    if (!limits_) return true;
+    bool allowed = false;
+    auto now = clock_ ? clock_() : std::chrono::system_clock::now();
+    if (std::string e = limits_->Take(key, window, amount, limit, now, allowed); !e.empty()) {
+        refusal = StoreFailed(e);
+        return false;
+    }
+    if (!allowed) refusal = Error(429, why);
+    return allowed;
 }
 
 GraphAnswer GraphApi::StoreFailed(const std::string& error) {
@@ -133,12 +142,16 @@ GraphAnswer GraphApi::Handle(const GraphRequest& r) {
 
 GraphAnswer GraphApi::Login(const GraphRequest& r) {
     // The name comes in the query and the picture as the body (image/png).
-    const std::string name = Trim(FieldOr(r.query, "first_name"));
-    if (name.empty()) return Error(400, "first_name is missing");
-    if (!IsCleanText(name, kFirstNameMax))
+    const std::string& sent = FieldOr(r.query, "first_name");
+    if (!IsCleanText(sent, kFirstNameMax))
         return Error(400, "first_name must be UTF-8 text of at most 64 bytes");
-    std::string png;
-    if (std::string e = ReencodePicture(r.body, png); !e.empty()) return Error(400, e);
+    // Stored by the name rule every server shares; nothing visible left is no name.
+    std::string name;
+    protocol::CleanName(sent, kFirstNameMax, name);
+    if (name.empty()) return Error(400, "first_name is missing");
+    // Every check that can refuse comes before the picture is decoded, the costly part.
+    std::string png, error;
+    if (std::string e = CheckPicture(r.body); !e.empty()) return Error(400, e);
 
     // The same device logging in again keeps its account; an unknown token starts a new one.
     if (IsTokenShaped(r.token)) {
@@ -146,14 +159,22 @@ GraphAnswer GraphApi::Login(const GraphRequest& r) {
         if (std::string e = store_.ByToken(HashToken(r.token), known); !e.empty())
             return StoreFailed(e);
         if (known) {
+            if (std::string e = ReencodePicture(r.body, png); !e.empty())
+                return Error(e == kPictureBusy ? 503 : 400, e);
             if (std::string e = store_.UpdateProfile(known->id, name, png); !e.empty())
                 return StoreFailed(e);
             return Json({{"access_token", r.token}, {"id", known->id}});
         }
     }
-    if (!newAccounts_.Allow(r.clientAddress, std::chrono::system_clock::now()))
-        return Error(429, "too many new accounts from this address, try again later");
-    std::string error;
+    const std::string accountsKey = "accounts:" + r.clientAddress;
+    GraphAnswer refusal;
+    if (!Take(accountsKey, std::chrono::hours(24), kNewAccountsPerAddressDay, 1, refusal,
+              "too many new accounts from this address today"))
+        return refusal;
+    if (std::string e = ReencodePicture(r.body, png); !e.empty()) {
+        Take(accountsKey, std::chrono::hours(24), kNewAccountsPerAddressDay, -1, refusal, "");
+        return Error(e == kPictureBusy ? 503 : 400, e);
+    }
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         SocialAccount account{NewAccountId(), name, NewFriendCode(), std::nullopt};
         const std::string token = NewAccessToken();
@@ -212,18 +233,32 @@ GraphAnswer GraphApi::FriendList(const SocialAccount& me) {
     if (std::string e = store_.Friends(me.id, friends); !e.empty()) return StoreFailed(e);
     json data = json::array();
     for (const SocialAccount& f : friends) data.push_back({{"id", f.id}, {"name", f.firstName}});
-    return Json({{"data", data}, {"friend_code", me.friendCode}});
+    std::vector<SocialAccount> asking;
+    if (std::string e = store_.FriendRequests(me.id, asking); !e.empty()) return StoreFailed(e);
+    json requests = json::array();
+    for (const SocialAccount& f : asking) requests.push_back({{"id", f.id}, {"name", f.firstName}});
+    return Json({{"data", data}, {"requests", requests}, {"friend_code", me.friendCode}});
 }
 
 GraphAnswer GraphApi::AddFriend(const SocialAccount& me, const GraphRequest& r) {
     const std::string code = NormalizeFriendCode(FieldOr(r.form, "code"));
     if (code.empty() || code.size() > 16) return Error(400, "code is missing");
+    GraphAnswer refusal;
+    const char* tooMany = "too many friend codes tried, try again in an hour";
+    if (!Take("code-account:" + me.id, std::chrono::hours(1), kCodeTriesPerAccountHour, 1, refusal,
+              tooMany) ||
+        !Take("code-address:" + r.clientAddress, std::chrono::hours(1), kCodeTriesPerAddressHour, 1,
+              refusal, tooMany))
+        return refusal;
     std::optional<SocialAccount> other;
     if (std::string e = store_.ByCode(code, other); !e.empty()) return StoreFailed(e);
     if (!other) return Error(404, "no player has this friend code");
     if (other->id == me.id) return Error(400, "this is your own friend code");
-    if (std::string e = store_.AddFriends(me.id, other->id); !e.empty()) return StoreFailed(e);
-    return Json({{"id", other->id}, {"name", other->firstName}});
+    bool mutual = false;
+    if (std::string e = store_.AskFriend(me.id, other->id, mutual); !e.empty())
+        return StoreFailed(e);
+    // Until the other player enters this player's code too, the request shows a name only.
+    return Json({{"id", other->id}, {"name", other->firstName}, {"pending", !mutual}});
 }
 
 GraphAnswer GraphApi::AppRequest(const SocialAccount& me, const GraphRequest& r) {
@@ -250,21 +285,15 @@ GraphAnswer GraphApi::AppRequest(const SocialAccount& me, const GraphRequest& r)
     return Json({{"request", NewShareId()}, {"to", to}});
 }
 
+// What a share shows is made here, from the sharer's account alone: the words the client sent
+// are not shown, and the picture and the link are this server's own.
 GraphAnswer GraphApi::Share(const SocialAccount& me, const GraphRequest& r) {
-    SocialShare share{NewShareId(),
-                      me.id,
-                      FieldOr(r.form, "link"),
-                      FieldOr(r.form, "title"),
-                      FieldOr(r.form, "description"),
-                      FieldOr(r.form, "picture")};
-    if (!IsWebAddress(share.link) || share.link.size() > kAvatarMax)
-        return Error(400, "link must be an http(s) address");
-    if (!IsWebAddress(share.picture) || share.picture.size() > kAvatarMax)
-        return Error(400, "picture must be an http(s) address");
-    if (!IsCleanText(share.title, kShareTitleMax) || share.title.empty())
-        return Error(400, "title must be UTF-8 text of 1 to 100 bytes");
-    if (!IsCleanText(share.description, kShareTextMax))
-        return Error(400, "description must be UTF-8 text of at most 600 bytes");
+    (void)r;
+    GraphAnswer refusal;
+    if (!Take("shares:" + me.id, std::chrono::hours(24), kSharesPerAccountDay, 1, refusal,
+              "too many shares today"))
+        return refusal;
+    SocialShare share{NewShareId(), me.id, "", "", "", ""};
     const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
@@ -276,12 +305,17 @@ GraphAnswer GraphApi::SharePage(const std::string& id) {
     std::optional<SocialShare> share;
     if (IsShareIdShaped(id))
         if (std::string e = store_.FindShare(id, share); !e.empty()) return StoreFailed(e);
-    if (!share) return {404, "text/plain; charset=utf-8", "Error: unknown share"};
+    if (!share) return {404, "text/plain; charset=utf-8", "Error: unknown share", "unknown share"};
     std::optional<SocialAccount> sharer;
     if (std::string e = store_.ById(share->account, sharer); !e.empty()) return StoreFailed(e);
-    const std::string url = PublicBase() + (kSharePrefix + 1) + share->id;
-    return {200, "text/html; charset=utf-8",
-            RenderSharePage(*share, sharer ? sharer->firstName : "A player", url)};
+    const std::string base = PublicBase();
+    SharePageText page;
+    page.sharerName = sharer ? sharer->firstName : "A player";
+    page.score = sharer ? sharer->score : std::nullopt;
+    page.pageUrl = base + (kSharePrefix + 1) + share->id;
+    page.pictureUrl = base + protocol::kIconGame;
+    page.playUrl = base + protocol::kChangeLink + "?index=0";
+    return {200, "text/html; charset=utf-8", RenderSharePage(page), {}};
 }
 
 }  // namespace qv::score

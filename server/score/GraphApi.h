@@ -7,8 +7,8 @@
 #include <string>
 
 #include "server/protocol/Form.h"
+#include "server/score/ClientLimits.h"
 #include "server/score/GraphStore.h"
-#include "server/score/RateLimiter.h"
 
 namespace qv::score {
 
@@ -26,6 +26,7 @@ struct GraphAnswer {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::string reason;  // a refusal's message, for the counters
 };
 
 class GraphApi {
@@ -38,14 +39,26 @@ public:
     static constexpr size_t kLoginBodyMax = 256 * 1024;  // the picture
     static constexpr int kFriendScoresMax = 30;
     static constexpr size_t kRecipientsMax = 100;
-    // New accounts per client address and hour: enough for a family behind one router, too
+    // New accounts per client address and day: enough for a family behind one router, too
     // few to fill the database with made-up players.
-    static constexpr int kNewAccountsPerAddressHour = 20;
+    static constexpr int kNewAccountsPerAddressDay = 20;
+    // Friend codes tried per account and per address in an hour: plenty to type a friend's
+    // code wrong a few times, far too few to guess one.
+    static constexpr int kCodeTriesPerAccountHour = 20;
+    static constexpr int kCodeTriesPerAddressHour = 60;
+    static constexpr int kSharesPerAccountDay = 20;
 
     // The port is known only once the server listens, so this may come after the first request.
     void SetPublicBase(std::string base) {
         std::lock_guard<std::mutex> lock(baseMutex_);
         publicBase_ = std::move(base);
+    }
+
+    // Every allowance above is counted here, in the database. Set before serving.
+    void SetLimits(ClientLimits* limits,
+                   std::function<std::chrono::system_clock::time_point()> clock) {
+        limits_ = limits;
+        clock_ = std::move(clock);
     }
 
     GraphAnswer Handle(const GraphRequest& request);
@@ -67,6 +80,9 @@ private:
     GraphAnswer Share(const SocialAccount& me, const GraphRequest& r);
 
     GraphAnswer StoreFailed(const std::string& error);
+    // False with `refusal` set when `key` has used up `limit` in its window.
+    bool Take(const std::string& key, std::chrono::seconds window, int limit, int amount,
+              GraphAnswer& refusal, const char* why);
 
     std::string PublicBase() const {
         std::lock_guard<std::mutex> lock(baseMutex_);
@@ -74,7 +90,8 @@ private:
     }
 
     GraphStore& store_;
-    RateLimiter newAccounts_{kNewAccountsPerAddressHour, std::chrono::hours(1)};
+    ClientLimits* limits_ = nullptr;
+    std::function<std::chrono::system_clock::time_point()> clock_;
     mutable std::mutex baseMutex_;
     std::string publicBase_;
 };

@@ -4,14 +4,22 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <semaphore>
 #include <vector>
 
 namespace qv::score {
 
 namespace {
 
-constexpr int kDecodeSideMax = 4096;
+// Decodes in flight at once, each at most ~4 MiB with the decoder's own buffers.
+std::counting_semaphore<> decodes(4);
+constexpr auto kDecodeWait = std::chrono::seconds(2);
+
+uint32_t BigEndian(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
 
 struct PixelsDeleter {
     void operator()(stbi_uc* p) const { stbi_image_free(p); }
@@ -48,19 +56,40 @@ std::vector<uint8_t> Resample(const stbi_uc* src, int w, int h) {
 
 }  // namespace
 
-std::string ReencodePicture(const std::string& upload, std::string& png) {
-    png.clear();
+std::string CheckPicture(const std::string& upload) {
     if (upload.empty()) return "the picture is missing";
     if (upload.size() > kPictureUploadMax) return "the picture is larger than 256 KB";
-    const auto* bytes = reinterpret_cast<const stbi_uc*>(upload.data());
-    const int size = static_cast<int>(upload.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(upload.data());
     static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (upload.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, bytes))
         return "the picture is not a PNG file";
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, size, &w, &h, &channels) || w <= 0 || h <= 0)
+    // The first chunk is IHDR: width, height, bit depth, colour type.
+    if (upload.size() < 8 + 8 + 13 || BigEndian(bytes + 8) != 13 ||
+        std::string_view(upload.data() + 12, 4) != "IHDR")
         return "the picture cannot be read";
-    if (w > kDecodeSideMax || h > kDecodeSideMax) return "the picture is larger than 4096 pixels";
+    const uint32_t w = BigEndian(bytes + 16), h = BigEndian(bytes + 20);
+    const unsigned depth = bytes[24];
+    if (w == 0 || h == 0) return "the picture cannot be read";
+    if (w > kDecodeSideMax || h > kDecodeSideMax)
+        return "the picture is larger than " + std::to_string(kDecodeSideMax) + " pixels";
+    if (depth > 8) return "the picture has more than 8 bits a sample";
+    return {};
+}
+
+std::string ReencodePicture(const std::string& upload, std::string& png) {
+    png.clear();
+    if (std::string error = CheckPicture(upload); !error.empty()) return error;
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(upload.data());
+    const int size = static_cast<int>(upload.size());
+    int w = 0, h = 0, channels = 0;
+    // stb reads the same header; a disagreement means a file we do not understand.
+    if (!stbi_info_from_memory(bytes, size, &w, &h, &channels) || w <= 0 || h <= 0 ||
+        w > kDecodeSideMax || h > kDecodeSideMax)
+        return "the picture cannot be read";
+    if (!decodes.try_acquire_for(kDecodeWait)) return kPictureBusy;
+    struct Release {
+        ~Release() { decodes.release(); }
+    } release;
     std::unique_ptr<stbi_uc, PixelsDeleter> pixels(
         stbi_load_from_memory(bytes, size, &w, &h, &channels, 4));
     if (!pixels) return "the picture cannot be read";

@@ -13,6 +13,7 @@ constexpr char kBearer[] = "Bearer ";
 
 void Send(HttpResponse& res, const GraphAnswer& a) {
     res.status = a.status;
+    if (a.status >= 400) res.reason = a.reason;
     res.contentType = a.contentType;
     res.body = a.body;
     // Answers that depend on the token must never be kept by a shared cache.
@@ -20,10 +21,10 @@ void Send(HttpResponse& res, const GraphAnswer& a) {
     res.SetHeader("Cache-Control", picture ? "max-age=300" : "no-store");
 }
 
-GraphRequest Parse(const HttpRequest& req) {
+GraphRequest Parse(const HttpRequest& req, const std::string& client) {
     GraphRequest r;
     r.method = req.method;
-    r.clientAddress = req.clientAddress;
+    r.clientAddress = client;
     r.path = req.path.substr(std::string(GraphApi::kGraphPrefix).size());
     // Our own decoding, so "+" reads as a space as in forms.
     if (auto query = protocol::Form::Decode(req.query)) r.query = std::move(*query);
@@ -40,9 +41,10 @@ GraphRequest Parse(const HttpRequest& req) {
 
 }  // namespace
 
-void RouteGraph(HttpRouter& router, GraphApi& api) {
-    auto handle = [&api](const HttpRequest& req, HttpResponse& res) {
-        Send(res, api.Handle(Parse(req)));
+void RouteGraph(HttpRouter& router, GraphApi& api,
+                std::function<std::string(const HttpRequest&)> clientOf) {
+    auto handle = [&api, clientOf](const HttpRequest& req, HttpResponse& res) {
+        Send(res, api.Handle(Parse(req, clientOf ? clientOf(req) : req.clientAddress)));
     };
     const std::string graph = GraphApi::kGraphPrefix;
     router.Add("GET", graph + "/*", handle);

@@ -163,20 +163,25 @@ std::string GraphStore::Picture(const std::string& id, std::string& png) {
     return {};
 }
 
-std::string GraphStore::AddFriends(const std::string& a, const std::string& b) {
-    // Both directions in one statement, so a friendship is never one-sided.
-    return db_->Run(
-        "INSERT INTO social_friends (account, friend) VALUES ($1, $2), ($2, $1) "
-        "ON CONFLICT DO NOTHING",
-        std::vector<SqlValue>{a, b});
+// A row says its account asked for the other; a friendship is both rows, so nobody becomes
+// a friend (and reads scores) without asking for it too.
+std::string GraphStore::AskFriend(const std::string& a, const std::string& b, bool& mutual) {
+    mutual = false;
+    if (std::string error = db_->Run(
+            "INSERT INTO social_friends (account, friend) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+            std::vector<SqlValue>{a, b});
+        !error.empty())
+        return error;
+    return AreFriends(a, b, mutual);
 }
 
 std::string GraphStore::AreFriends(const std::string& a, const std::string& b, bool& out) {
     std::vector<SqlRow> rows;
     out = false;
-    if (std::string error =
-            db_->Run("SELECT 1 FROM social_friends WHERE account = $1 AND friend = $2",
-                     std::vector<SqlValue>{a, b}, &rows);
+    if (std::string error = db_->Run("SELECT 1 FROM social_friends f JOIN social_friends g "
+                                     "ON g.account = f.friend AND g.friend = f.account "
+                                     "WHERE f.account = $1 AND f.friend = $2",
+                                     std::vector<SqlValue>{a, b}, &rows);
         !error.empty())
         return error;
     out = !rows.empty();
@@ -186,9 +191,22 @@ std::string GraphStore::AreFriends(const std::string& a, const std::string& b, b
 std::string GraphStore::Friends(const std::string& id, std::vector<SocialAccount>& out) {
     return Many(
         "SELECT a.id, a.first_name, a.friend_code, a.score FROM social_friends f "
+        "JOIN social_friends g ON g.account = f.friend AND g.friend = f.account "
         "JOIN social_accounts a ON a.id = f.friend WHERE f.account = $1 "
         "ORDER BY a.first_name, a.id",
         {id}, out);
+}
+
+std::string GraphStore::FriendRequests(const std::string& id, std::vector<SocialAccount>& out) {
+    std::string error = Many(
+        "SELECT a.id, a.first_name, a.friend_code, NULL FROM social_friends f "
+        "JOIN social_accounts a ON a.id = f.account WHERE f.friend = $1 AND NOT EXISTS "
+        "(SELECT 1 FROM social_friends g WHERE g.account = $1 AND g.friend = f.account) "
+        "ORDER BY a.first_name, a.id LIMIT 100",
+        {id}, out);
+    // What a request shows is the name alone: never the code or a score.
+    for (SocialAccount& a : out) a.friendCode.clear();
+    return error;
 }
 
 std::string GraphStore::RaiseScore(const std::string& id, int64_t score) {
@@ -202,7 +220,8 @@ std::string GraphStore::ScoresWithFriends(const std::string& id, int limit,
     return Many(
         "SELECT id, first_name, friend_code, score FROM social_accounts "
         "WHERE score IS NOT NULL AND (id = $1 OR id IN "
-        "(SELECT friend FROM social_friends WHERE account = $1)) "
+        "(SELECT f.friend FROM social_friends f JOIN social_friends g "
+        "ON g.account = f.friend AND g.friend = f.account WHERE f.account = $1)) "
         "ORDER BY score DESC, id LIMIT $2",
         {id, std::to_string(limit)}, out);
 }

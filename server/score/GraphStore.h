@@ -36,9 +36,12 @@ public:
     std::string ByCode(const std::string& code, std::optional<SocialAccount>& out);
     std::string Picture(const std::string& id, std::string& png);
 
-    std::string AddFriends(const std::string& a, const std::string& b);
+    // `a` asks `b` to be friends; `mutual` when `b` had asked `a` too, which makes them friends.
+    std::string AskFriend(const std::string& a, const std::string& b, bool& mutual);
     std::string AreFriends(const std::string& a, const std::string& b, bool& out);
     std::string Friends(const std::string& id, std::vector<SocialAccount>& out);
+    // Those who asked `id` and have not been asked back: names and ids only.
+    std::string FriendRequests(const std::string& id, std::vector<SocialAccount>& out);
     // Replaces the stored score only when there is none or it is lower.
     std::string RaiseScore(const std::string& id, int64_t score);
     // The account and its friends that have a stored score, best first.

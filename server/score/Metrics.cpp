@@ -25,6 +25,32 @@ void ScoreMetrics::CountCache(bool hit) {
     (hit ? shard.cacheHits : shard.cacheMisses).fetch_add(1, std::memory_order_relaxed);
 }
 
+void ScoreMetrics::CountRefusal(int status, std::string_view reason) {
+    std::lock_guard lock(refusalsMutex_);
+    std::pair<int, std::string> key{status, std::string(reason)};
+    auto it = refusals_.find(key);
+    if (it == refusals_.end() && refusals_.size() >= kReasonsMax) key.second = "other";
+    ++refusals_[key];
+}
+
+namespace {
+
+// A label value in the Prometheus text form.
+std::string Label(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 120)) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 void ScoreMetrics::CountRequest(std::string_view path, int status, double seconds) {
     Script& s = shards_[ShardOfThread()].scripts[ScriptOf(path)];
     size_t code = kStatuses.size() - 1;
@@ -79,8 +105,7 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
                       "qv_score_request_seconds_count{script=\"%s\"} %llu\n",
                       kScripts[i],
                       Sum([&](const Shard& h) -> auto& { return h.scripts[i].micros; }) / 1e6,
-                      kScripts[i],
-                      static_cast<unsigned long long>(cumulative));
+                      kScripts[i], static_cast<unsigned long long>(cumulative));
         out += line;
     }
     std::snprintf(line, sizeof line,
@@ -95,15 +120,15 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
                   "qv_score_group_commit_size_sum %llu\nqv_score_group_commit_size_count %llu\n",
                   static_cast<unsigned long long>(posts), static_cast<unsigned long long>(commits));
     out += line;
-    std::snprintf(line, sizeof line,
-                  "# HELP qv_score_board_cache_total Board reads answered from the cache or not.\n"
-                  "# TYPE qv_score_board_cache_total counter\n"
-                  "qv_score_board_cache_total{result=\"hit\"} %llu\n"
-                  "qv_score_board_cache_total{result=\"miss\"} %llu\n",
-                  static_cast<unsigned long long>(
-                      Sum([](const Shard& h) -> auto& { return h.cacheHits; })),
-                  static_cast<unsigned long long>(
-                      Sum([](const Shard& h) -> auto& { return h.cacheMisses; })));
+    std::snprintf(
+        line, sizeof line,
+        "# HELP qv_score_board_cache_total Board reads answered from the cache or not.\n"
+        "# TYPE qv_score_board_cache_total counter\n"
+        "qv_score_board_cache_total{result=\"hit\"} %llu\n"
+        "qv_score_board_cache_total{result=\"miss\"} %llu\n",
+        static_cast<unsigned long long>(Sum([](const Shard& h) -> auto& { return h.cacheHits; })),
+        static_cast<unsigned long long>(
+            Sum([](const Shard& h) -> auto& { return h.cacheMisses; })));
     out += line;
     std::snprintf(line, sizeof line,
                   "# HELP qv_score_rate_limited_total Posts refused for rate (429).\n"
@@ -111,6 +136,13 @@ std::string ScoreMetrics::Text(uint64_t commits, uint64_t posts) const {
                   "qv_score_rate_limited_total %llu\n",
                   static_cast<unsigned long long>(rateLimited_.load()));
     out += line;
+    out +=
+        "# HELP qv_score_refusals_total Requests refused or failed, by status and reason.\n"
+        "# TYPE qv_score_refusals_total counter\n";
+    std::lock_guard lock(refusalsMutex_);
+    for (const auto& [key, n] : refusals_)
+        out += "qv_score_refusals_total{status=\"" + std::to_string(key.first) + "\",reason=\"" +
+               Label(key.second) + "\"} " + std::to_string(n) + "\n";
     return out;
 }
 

@@ -6,8 +6,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv::score {
 
@@ -25,8 +28,8 @@ public:
                                                           "metrics",
                                                           "healthz",
                                                           "other"};
-    static constexpr std::array<int, 11> kStatuses{200, 302, 400, 404, 405, 413,
-                                                   415, 429, 431, 503, 0};  // 0: any other
+    static constexpr std::array<int, 14> kStatuses{200, 302, 400, 403, 404, 405, 411,
+                                                   413, 415, 429, 431, 500, 503, 0};  // 0: other
     static constexpr std::array<double, 10> kBounds{0.0005, 0.001, 0.0025, 0.005, 0.01,
                                                     0.025,  0.05,  0.1,    0.25,  1.0};
 
@@ -35,6 +38,10 @@ public:
     void CountRequest(std::string_view path, int status, double seconds);
     void CountCache(bool hit);
     void CountRateLimited() { ++rateLimited_; }
+    // Every refusal and failure, the listener's own included, by status and reason. Reasons
+    // are the servers' own fixed texts; past kReasonsMax kinds the rest count as "other".
+    void CountRefusal(int status, std::string_view reason);
+    static constexpr size_t kReasonsMax = 200;
 
     // `commits` and `posts` come from the group-commit writer.
     std::string Text(uint64_t commits, uint64_t posts) const;
@@ -60,6 +67,9 @@ private:
     }
     std::array<Shard, kShards> shards_{};
     std::atomic<uint64_t> rateLimited_{0};
+    // Refusals are the uncommon path, so one lock is fine here.
+    mutable std::mutex refusalsMutex_;
+    std::map<std::pair<int, std::string>, uint64_t> refusals_;
 };
 
 }  // namespace qv::score

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "server/score/PostgresConnect.h"
+
 namespace qv::score {
 
 namespace {
@@ -33,7 +35,9 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
-CREATE INDEX IF NOT EXISTS players_by_name ON players (name);
+-- A player page reads the best rows of one name; the default name is shared by many.
+CREATE INDEX IF NOT EXISTS players_by_name_score ON players (name, score DESC, id_user);
+DROP INDEX IF EXISTS players_by_name;
 CREATE TABLE IF NOT EXISTS post_counts (
     key    TEXT COLLATE "C" PRIMARY KEY,
     period BIGINT NOT NULL,
@@ -162,7 +166,7 @@ struct PostgresScoreStore::Connection {
 static std::unique_ptr<PostgresScoreStore::Connection> Connect(const std::string& url, bool writer,
                                                                std::string& error) {
     auto c = std::make_unique<PostgresScoreStore::Connection>();
-    c->db = PQconnectdb(url.c_str());
+    c->db = ConnectPostgres(url);
     // NOTICEs ("relation already exists, skipping") would only clutter the server's output.
     PQsetNoticeProcessor(
         c->db, [](void*, const char*) {}, nullptr);

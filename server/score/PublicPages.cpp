@@ -182,7 +182,7 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
         if (page > pages) return NotFound(res, "There is no such page.");
         Html(res, 200, RenderBoardPage(b, country, rows, page));
     };
-    const auto inlineRun = HttpRun::Inline;
+    const auto inlineRun = HttpRun::OnWorkers;  // a page may need the database
     router.Add(
         "GET", "/boards/world",
         [board](const HttpRequest& q, HttpResponse& s) { board(Board::World, "", q, s); },

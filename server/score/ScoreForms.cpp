@@ -4,8 +4,8 @@
 
 #include "server/protocol/AvatarAddress.h"
 #include "server/protocol/ListText.h"
+#include "server/protocol/NameRule.h"
 #include "server/protocol/ScoreProtocol.h"
-#include "server/score/NameText.h"
 
 namespace qv::score {
 
@@ -154,7 +154,8 @@ std::string ReadScorePost(const protocol::Form& form, const std::vector<std::str
     }
 
     out.idUser = *id;
-    out.name = RemoveInvisible(protocol::CleanListField(*name));
+    // A blank name reads as the game's own "no name" value.
+    protocol::CleanName(protocol::CleanListField(*name), kNameMax, out.name);
     if (out.name.empty()) out.name = protocol::kNull;
     out.avatar = *avatar;
     return {};

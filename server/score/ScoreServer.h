@@ -25,15 +25,19 @@ struct ScoreServerConfig {
     int ioThreads = 0;  // threads reading and writing connections; 0 picks up to 4
     int connectionsMax = 20000;
     int connectionsPerClientMax = 1000;
-    // A client gets this long for a request's head, for its body, and between requests.
+    // A client gets this long for a request's head and between requests, and at least this
+    // long for a body. A body or an answer that is still moving is never cut: it fails when
+    // no byte moves for `progressTimeout` or it falls below `minTransferRate` bytes a second.
     std::chrono::milliseconds headTimeout{5000}, bodyTimeout{5000}, idleTimeout{5000};
+    std::chrono::milliseconds progressTimeout{5000};
+    size_t minTransferRate = 16 * 1024;
     int postsPerWindow = 30;  // per device
     int postsPerAddressWindow = 600;
     std::chrono::seconds postWindow{120};
     int newPlayersPerAddressDay = 1000;
+    // A board's answer serves this long unless a post is stored first (other processes'
+    // posts show after it).
     std::chrono::milliseconds listCacheTime{1000};
-    // Under posts, a board is read again at most this often; 0 reads it after every commit.
-    std::chrono::milliseconds listRefreshTime{100};
     // Hosts ("name" or "name:port") whose pictures may be avatars: the social link's graph
     // and any public name of this server. The server's own listening address always counts.
     std::vector<std::string> avatarHosts;
@@ -51,6 +55,9 @@ struct ScoreServerConfig {
     bool trustClients = true;
     std::map<std::string, std::string> verifiers;  // game version -> its quorvane binary
     int verifierWorkers = 0;                       // 0: one per core but one
+    int videosPerAddressDay = 30;
+    uint64_t videoBytesPerAddressDay = 512ull << 20;
+    uint64_t videoTotalBytes = 8ull << 30;  // past it the least watched videos go first
     // More routes on the same port (the social link's graph, shared videos), added after the
     // score scripts and before listening.
     std::vector<std::function<void(HttpRouter&)>> extraRoutes;

@@ -1,12 +1,20 @@
 #include "server/score/SharePage.h"
 
+#include "server/protocol/NameRule.h"
+#include "server/score/HtmlText.h"
+
 namespace qv::score {
 
-std::string RenderSharePage(const SocialShare& s, const std::string& sharerName,
-                            const std::string& pageUrl) {
-    const std::string title = HtmlEscape(s.title), description = HtmlEscape(s.description),
-                      picture = HtmlEscape(s.picture), link = HtmlEscape(s.link),
-                      name = HtmlEscape(sharerName), url = HtmlEscape(pageUrl);
+std::string RenderSharePage(const SharePageText& page) {
+    std::string shown = protocol::VisibleText(page.sharerName);
+    if (shown.empty()) shown = "A player";
+    const std::string score = page.score ? std::to_string(*page.score) : std::string();
+    const std::string title = HtmlEscape(page.score ? shown + " scored " + score + " in Quorvane"
+                                                    : shown + " plays Quorvane");
+    const std::string description = HtmlEscape(page.score ? "Run the rails and beat " + score + "!"
+                                                          : "Run the rails with " + shown + "!");
+    const std::string picture = HtmlEscape(page.pictureUrl), link = HtmlEscape(page.playUrl),
+                      name = HtmlEscape(shown), url = HtmlEscape(page.pageUrl);
     std::string html = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">

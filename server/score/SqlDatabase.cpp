@@ -3,11 +3,19 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
+
+#include "server/score/PostgresConnect.h"
 
 namespace qv::score {
 
 namespace {
+
+// A caller waits this long for the connection; past it the database counts as busy, so a
+// stalled database costs each request a bounded wait rather than a thread for ever.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr const char* kBusy = "the database is busy, try again later";
 
 class SqliteDatabase final : public SqlDatabase {
 public:
@@ -24,7 +32,8 @@ public:
 
     std::string Run(std::string_view sql, std::span<const SqlValue> params,
                     std::vector<SqlRow>* rows) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        if (!lock) return kBusy;
         // SQLite numbers ?1, ?2 ... the way PostgreSQL numbers $1, $2 ...
         std::string text(sql);
         for (char& c : text)
@@ -61,7 +70,8 @@ public:
     }
 
     std::string Script(std::string_view sql) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        if (!lock) return kBusy;
         char* message = nullptr;
         if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &message) == SQLITE_OK)
             return {};
@@ -75,7 +85,7 @@ private:
         return what + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     }
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::timed_mutex mutex_;
 };
 
 class PostgresDatabase final : public SqlDatabase {
@@ -83,7 +93,7 @@ public:
     ~PostgresDatabase() override { PQfinish(db_); }
 
     std::string Open(const std::string& url) {
-        db_ = PQconnectdb(url.c_str());
+        db_ = ConnectPostgres(url);
         PQsetNoticeProcessor(
             db_, [](void*, const char*) {}, nullptr);
         if (PQstatus(db_) != CONNECTION_OK) return Error("cannot connect to PostgreSQL");
@@ -92,7 +102,8 @@ public:
 
     std::string Run(std::string_view sql, std::span<const SqlValue> params,
                     std::vector<SqlRow>* rows) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        if (!lock) return kBusy;
         // A connection lost since the last statement is tried once more.
         if (PQstatus(db_) != CONNECTION_OK) PQreset(db_);
         std::vector<const char*> values;
@@ -121,7 +132,8 @@ public:
     }
 
     std::string Script(std::string_view sql) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        if (!lock) return kBusy;
         PGresult* r = PQexec(db_, std::string(sql).c_str());
         ExecStatusType status = PQresultStatus(r);
         std::string error = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK
@@ -139,7 +151,7 @@ private:
         return std::string(what) + ": " + message;
     }
     PGconn* db_ = nullptr;
-    std::mutex mutex_;
+    std::timed_mutex mutex_;
 };
 
 }  // namespace

@@ -27,7 +27,9 @@ CREATE TABLE IF NOT EXISTS players (
 CREATE INDEX IF NOT EXISTS players_by_score ON players (score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_country ON players (country, score DESC, id_user);
 CREATE INDEX IF NOT EXISTS players_by_wins ON players (wins DESC, id_user) WHERE wins > 0;
-CREATE INDEX IF NOT EXISTS players_by_name ON players (name);
+-- A player page reads the best rows of one name; the default name is shared by many.
+CREATE INDEX IF NOT EXISTS players_by_name_score ON players (name, score DESC, id_user);
+DROP INDEX IF EXISTS players_by_name;
 CREATE TABLE IF NOT EXISTS post_counts (
     key    TEXT PRIMARY KEY NOT NULL,
     period INTEGER NOT NULL,

@@ -65,10 +65,13 @@ protected:
         account.code = Call("GET", "/graph/me", account.token).Json().value("friend_code", "");
         return account;
     }
+    // Each enters the other's code: the second entry accepts the first.
     void Befriend(const Account& a, const Account& b) const {
-        protocol::Form form;
-        form.Add("code", b.code);
-        ASSERT_EQ(Call("POST", "/graph/me/friends", a.token, form).status, 200);
+        for (auto [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+            protocol::Form form;
+            form.Add("code", to->code);
+            ASSERT_EQ(Call("POST", "/graph/me/friends", from->token, form).status, 200);
+        }
     }
     int PostScore(const Account& a, const std::string& score) const {
         protocol::Form form;
@@ -108,7 +111,7 @@ TEST_P(GraphTest, LoginIssuesATokenAndTheSameDeviceKeepsItsAccount) {
 
 TEST_P(GraphTest, NewAccountsFromOneAddressAreLimitedButLogInsAgainAreNot) {
     Account first = Login("Ann");
-    for (int i = 1; i < score::GraphApi::kNewAccountsPerAddressHour; ++i)
+    for (int i = 1; i < score::GraphApi::kNewAccountsPerAddressDay; ++i)
         ASSERT_EQ(SendLogin("P" + std::to_string(i), SolidPng(8, 8)).status, 200);
     EXPECT_EQ(SendLogin("One too many", SolidPng(8, 8)).status, 429);
     EXPECT_EQ(SendLogin("Ann", SolidPng(8, 8), first.token).status, 200);
@@ -193,21 +196,29 @@ TEST_P(GraphTest, AStoredScoreIsOnlyEverRaised) {
     EXPECT_EQ(OwnScores(ann)[0]["score"], 501);
 }
 
-TEST_P(GraphTest, FriendCodesAndAppRequests) {
+// A code makes a request that shows a name only; the friendship, and with it the scores and
+// app requests, begins when the other side enters the first one's code too.
+TEST_P(GraphTest, FriendCodesNeedBothSidesAndAppRequestsGoToFriends) {
     Account ann = Login("Ann"), bo = Login("Bo"), cy = Login("Cy");
-    protocol::Form own, unknown, typed;
+    protocol::Form own, unknown, typed, back;
     own.Add("code", ann.code);
     unknown.Add("code", "ZZZZZZZZ");
     std::string lower = bo.code.substr(0, 4) + "-" + bo.code.substr(4);
     for (char& c : lower) c = static_cast<char>(std::tolower(c));
     typed.Add("code", lower);
+    back.Add("code", ann.code);
     EXPECT_EQ(Call("POST", "/graph/me/friends", ann.token, own).status, 400);
     EXPECT_EQ(Call("POST", "/graph/me/friends", ann.token, unknown).status, 404);
-    ASSERT_EQ(Call("POST", "/graph/me/friends", ann.token, typed).status, 200);
-    json friends = Call("GET", "/graph/me/friends", bo.token).Json();
-    ASSERT_EQ(friends["data"].size(), 1u);
-    EXPECT_EQ(friends["data"][0]["name"], "Ann");
-    EXPECT_EQ(friends["friend_code"], bo.code);
+    ASSERT_EQ(PostScore(bo, "777"), 200);
+    Answer asked = Call("POST", "/graph/me/friends", ann.token, typed);
+    ASSERT_EQ(asked.status, 200);
+    EXPECT_EQ(asked.Json()["pending"], true);
+    json pending = Call("GET", "/graph/me/friends", bo.token).Json();
+    EXPECT_TRUE(pending["data"].empty());
+    ASSERT_EQ(pending["requests"].size(), 1u);
+    EXPECT_EQ(pending["requests"][0]["name"], "Ann");
+    EXPECT_EQ(pending["requests"][0].size(), 2u) << "id and name, nothing more";
+    EXPECT_EQ(Call("GET", "/graph/" + bo.id + "/scores", ann.token).status, 403);
 
     auto request = [&](const std::string& to) {
         protocol::Form form;
@@ -215,6 +226,18 @@ TEST_P(GraphTest, FriendCodesAndAppRequests) {
         form.Add("data", "").Add("to", to);
         return Call("POST", "/graph/me/apprequests", ann.token, form);
     };
+    EXPECT_EQ(request(bo.id).status, 400) << "not accepted yet";
+
+    Answer accepted = Call("POST", "/graph/me/friends", bo.token, back);
+    ASSERT_EQ(accepted.status, 200);
+    EXPECT_EQ(accepted.Json()["pending"], false);
+    json friends = Call("GET", "/graph/me/friends", bo.token).Json();
+    ASSERT_EQ(friends["data"].size(), 1u);
+    EXPECT_EQ(friends["data"][0]["name"], "Ann");
+    EXPECT_TRUE(friends["requests"].empty());
+    EXPECT_EQ(friends["friend_code"], bo.code);
+    EXPECT_EQ(Call("GET", "/graph/" + bo.id + "/scores", ann.token).status, 200);
+
     Answer ok = request(bo.id + "," + bo.id);
     ASSERT_EQ(ok.status, 200);
     EXPECT_EQ(ok.Json()["to"], bo.id);
@@ -222,29 +245,44 @@ TEST_P(GraphTest, FriendCodesAndAppRequests) {
     EXPECT_EQ(request("").status, 400);
 }
 
-TEST_P(GraphTest, ASharePageIsPublicAndEscapesWhatWasShared) {
-    Account ann = Login("Ann");
-    auto share = [&](const std::string& link, const std::string& title) {
-        protocol::Form form;
-        form.Add("link", link).Add("title", title);
-        form.Add("description", "Best <b>score</b> 1234");
-        form.Add("picture", "http://127.0.0.1/Others/Icons/IconVelmora.png");
-        return Call("POST", "/graph/me/shares", ann.token, form);
-    };
-    EXPECT_EQ(share("javascript:alert(1)", "T").status, 400);
-    EXPECT_EQ(share("https://store.example/q", "").status, 400);
-    Answer made = share("https://store.example/q?a=\"onclick=x", "Velmora <Trail>");
+// Guessing codes runs out within the hour, for the account and across a new one.
+TEST_P(GraphTest, FriendCodeGuessesAreLimited) {
+    Account guesser = Login("Guess");
+    protocol::Form wrong;
+    wrong.Add("code", "ZZZZZZZZ");
+    int refusedAt = 0;
+    for (int i = 1; i <= score::GraphApi::kCodeTriesPerAccountHour + 1 && !refusedAt; ++i)
+        if (Call("POST", "/graph/me/friends", guesser.token, wrong).status == 429) refusedAt = i;
+    EXPECT_EQ(refusedAt, score::GraphApi::kCodeTriesPerAccountHour + 1);
+    Account victim = Login("Victim");
+    protocol::Form right;
+    right.Add("code", victim.code);
+    EXPECT_EQ(Call("POST", "/graph/me/friends", guesser.token, right).status, 429)
+        << "a right code after the limit is refused too";
+}
+
+// The page shows only what the game makes: the sharer's name and best score, our own
+// picture and our own store link, whatever the client sent.
+TEST_P(GraphTest, ASharePageShowsOnlyWhatTheGameMakes) {
+    Account ann = Login("Ann <b>");
+    ASSERT_EQ(PostScore(ann, "1234"), 200);
+    protocol::Form form;
+    form.Add("link", "https://phish.example/login").Add("title", "FREE COINS");
+    form.Add("description", "Enter your password");
+    form.Add("picture", "https://phish.example/logo.png");
+    Answer made = Call("POST", "/graph/me/shares", ann.token, form);
     ASSERT_EQ(made.status, 200) << made.body;
     const std::string url = made.Json()["url"];
     ASSERT_TRUE(url.starts_with(server.baseUrl() + "share/"));
     Answer page = Call("GET", url.substr(server.baseUrl().size() - 1), "");
     ASSERT_EQ(page.status, 200);
     EXPECT_EQ(page.type, "text/html; charset=utf-8");
-    EXPECT_NE(page.body.find("Velmora &lt;Trail&gt;"), std::string::npos);
-    EXPECT_NE(page.body.find("Best &lt;b&gt;score&lt;/b&gt; 1234"), std::string::npos);
-    EXPECT_NE(page.body.find("Ann shared"), std::string::npos);
-    EXPECT_EQ(page.body.find("<b>"), std::string::npos);
-    EXPECT_NE(page.body.find("href=\"https://store.example/q?a=&quot;onclick=x\""),
+    for (const char* foreign : {"phish.example", "FREE COINS", "password", "<b>"})
+        EXPECT_EQ(page.body.find(foreign), std::string::npos) << foreign;
+    EXPECT_NE(page.body.find("Ann &lt;b&gt; scored 1234"), std::string::npos);
+    EXPECT_NE(page.body.find("href=\"" + server.baseUrl() + "Others/ChangeLink.php?index=0\""),
+              std::string::npos);
+    EXPECT_NE(page.body.find("src=\"" + server.baseUrl() + "Others/Icons/IconVelmora.png\""),
               std::string::npos);
     EXPECT_EQ(Call("GET", "/share/0123456789abcdef01234567", "").status, 404);
 }

@@ -218,6 +218,32 @@ TEST_P(HttpAttackTest, SlowClientsAreDroppedWhileOthersAreServed) {
     for (auto& s : slow) EXPECT_TRUE(s->ClosedWithin(1500ms));
 }
 
+// A body still moving outlasts the body time (the cap grows with its size at the minimum
+// rate); one that stops moving is cut after the no-progress time and counted.
+TEST_P(HttpAttackTest, MovingBodiesAreNeverCutAndStalledOnesAre) {
+    config.bodyTimeout = 300ms;
+    config.progressTimeout = 300ms;
+    config.minTransferRate = 1024;
+    StartServer();
+    const std::string request =
+        FormRequest("PostScoreQV.php", PostBody("dev-slow") + "&pad=" + std::string(1500, 'p'));
+    const size_t head = request.find("\r\n\r\n") + 4;
+    RawHttp moving(server.port()), stalled(server.port());
+    ASSERT_TRUE(moving.Send(request.substr(0, head)));
+    ASSERT_TRUE(stalled.Send(request.substr(0, head + 10)));
+    // About 1.3 s for the body: four times its body time, at 1.2 KiB/s.
+    for (size_t at = head; at < request.size(); at += 120) {
+        ASSERT_TRUE(moving.Send(request.substr(at, 120)));
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(moving.Read().body, "Done");
+    EXPECT_TRUE(stalled.ClosedWithin(2s));
+    EXPECT_NE(
+        Get("metrics").body.find("qv_score_refusals_total{status=\"408\",reason=\"a "
+                                 "transfer stopped moving or fell below the minimum rate\"} 1"),
+        std::string::npos);
+}
+
 TEST_P(HttpAttackTest, ManyKeepAliveConnectionsAreAllAnswered) {
     ASSERT_EQ(PostScore("dev-a", "Ann", 5).body, "Done");
     const std::string request = FormRequest("GetScoreQV.php", "table=useQuorvane&limit=30");

@@ -4,6 +4,7 @@
 #include "server/protocol/AvatarAddress.h"
 #include "server/protocol/Form.h"
 #include "server/protocol/ListText.h"
+#include "server/protocol/NameRule.h"
 #include "server/protocol/Records.h"
 
 namespace qv::protocol {
@@ -68,6 +69,41 @@ TEST(RecordsTest, MissionAndChallengeRecords) {
         EXPECT_FALSE(ChallengeRecord::Parse(bad)) << bad;
 }
 
+// The one rule every stored name goes through, on the score, video, room and social paths.
+TEST(NameRuleTest, NamesLoseWhatHidesOrOverlapsAndBlankStaysBlank) {
+    const std::string acute = "\xCC\x81";  // U+0301, a combining mark
+    std::string stacked = "Z";
+    for (int i = 0; i < 40; ++i) stacked += acute;
+    struct Case {
+        std::string in;
+        bool valid;
+        std::string out;
+    } cases[] = {
+        {"Ann", true, "Ann"},
+        {"  Bo  ", true, "Bo"},
+        {"Ev\xE2\x80\xAE"
+         "enil",
+         true, "Evenil"},  // U+202E, right-to-left override
+        {"A\xE2\x80\x8B"
+         "B\xE2\x81\xA6"
+         "C",
+         true, "ABC"},  // zero-width space, isolate
+        {"Tab\tNew\nline\x7F", true, "TabNewline"},
+        {"\xE2\x80\x8B \xE2\x80\x8F", true, ""},  // nothing visible: blank
+        {stacked, true, "Z" + acute + acute + acute},
+        {"Vi\xE1\xBB\x87t", true, "Vi\xE1\xBB\x87t"},  // precomposed letters stay
+        {"\xC3\x28", false, ""},
+        {std::string(101, 'n'), false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(CleanName(c.in, 100, out), c.valid) << c.in;
+        if (c.valid) {
+            EXPECT_EQ(out, c.out) << c.in;
+        }
+    }
+}
+
 TEST(AvatarAddressTest, OnlyTrustedHostsPass) {
     const std::vector<std::string> hosts = {"pics.example", "127.0.0.1:8470",
                                             "https://graph.example/v1/"};
@@ -89,6 +125,10 @@ TEST(AvatarAddressTest, OnlyTrustedHostsPass) {
         {"http://pics.example.evil.example/", false},
         {"http://169.254.169.254/latest", false},
         {"ftp://pics.example/a.png", false},
+        // A trusted host serves more than pictures: nothing else may stand as an avatar.
+        {"http://127.0.0.1:8470/videos/0123456789abcdef0123456789abcdef.mp4", false},
+        {"http://127.0.0.1:8470/healthz", false},
+        {"http://127.0.0.1:8470/videos/%2e%2e/x.png", false},
         {"Null", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsTrustedAvatar(c.url, hosts), c.trusted) << c.url;

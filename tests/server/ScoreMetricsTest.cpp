@@ -1,7 +1,11 @@
 // The score server's /metrics and /healthz, after a known mix of requests.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "RawHttp.h"
 #include "ScoreServerFixture.h"
+#include "server/score/http/HttpRouter.h"
 
 namespace qv::test {
 
@@ -52,6 +56,45 @@ TEST_P(ScoreMetricsTest, CountsRequestsCommitsCacheAndRefusals) {
     Reply health = Get("healthz");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok\n");
+}
+
+// Every refusal (the listener's own before any route sees the request included) and every
+// failure is counted by status and reason; a route that throws is said once on stderr.
+TEST_P(ScoreMetricsTest, RefusalsAndFailuresAreCountedByReason) {
+    config.postsPerWindow = 1;
+    config.extraRoutes.push_back([](score::HttpRouter& router) {
+        router.Add("GET", "/boom", [](const score::HttpRequest&, score::HttpResponse&) {
+            throw std::runtime_error("disk on fire");
+        });
+    });
+    StartServer();
+    testing::internal::CaptureStderr();
+    Reply boom = Get("boom");
+    EXPECT_EQ(boom.status, 500);
+    EXPECT_EQ(boom.body, "Error: internal error");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("GET /boom failed: disk on fire"), std::string::npos) << said;
+    EXPECT_EQ(said.find("disk on fire"), said.rfind("disk on fire")) << "said once";
+
+    std::string manyHeaders;
+    for (int i = 0; i < 70; ++i) manyHeaders += "X-" + std::to_string(i) + ": v\r\n";
+    RawHttp raw(server.port());
+    raw.Send(FormRequest("GetScoreQV.php", "table=useQuorvane&limit=30", manyHeaders));
+    ASSERT_EQ(raw.Read().status, 431);
+    ASSERT_EQ(PostScore("dev1", "Ann", 10).body, "Done");
+    ASSERT_EQ(PostScore("dev1", "Ann", 30).status, 429);
+    ASSERT_EQ(Get("nowhere").status, 404);
+
+    const std::string m = Get("metrics").body;
+    for (const char* line : {
+             "qv_score_requests_total{script=\"other\",status=\"500\"} 1",
+             "qv_score_refusals_total{status=\"500\",reason=\"internal error\"} 1",
+             "qv_score_refusals_total{status=\"431\",reason=\"more than 64 headers\"} 1",
+             "qv_score_refusals_total{status=\"429\",reason=\"too many posts from this device, "
+             "try again later\"} 1",
+             "qv_score_refusals_total{status=\"404\",reason=\"not found\"} 1",
+         })
+        EXPECT_TRUE(Has(m, line)) << line << "\n" << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScoreMetricsTest, ::testing::Values("sqlite", "postgresql"),

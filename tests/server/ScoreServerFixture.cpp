@@ -55,7 +55,6 @@ void ScoreServerFixture::SetUp() {
     config.dataDir = dir->path();
     config.storeUrl = "https://store.example/quorvane";
     config.avatarHosts = {"cdn.example", "a.example"};
-    config.listRefreshTime = std::chrono::milliseconds(0);  // each list shows the posts before it
     clockSeconds = std::make_shared<std::atomic<int64_t>>(1'780'000'000);  // 2026-05-28
     config.clock = [seconds = clockSeconds] {
         return std::chrono::system_clock::time_point(std::chrono::seconds(seconds->load()));

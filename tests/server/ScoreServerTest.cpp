@@ -188,7 +188,8 @@ TEST_P(ScoreServerTest, NamesCannotForgeListRows) {
         "Done");
     ASSERT_EQ(PostScore("dev-f", "   ", 7).body, "Done");
     std::string world = World();
-    EXPECT_EQ(world, "Evehttps://evil.example/x.png999999MalNull1000000;Null;42\n   ;Null;7");
+    // A blank name reads as the game's own default.
+    EXPECT_EQ(world, "Evehttps://evil.example/x.png999999MalNull1000000;Null;42\nNull;Null;7");
     auto rows = protocol::ParseList(world);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fields.size(), 3u);

@@ -103,6 +103,52 @@ TEST_P(VideoServerTest, SharePageAndFile) {
         EXPECT_EQ(Get(bad).status, 404) << bad;
 }
 
+// The allowances live in the database: a restart forgets none of them. A refused body gives
+// back what its head took.
+TEST_P(VideoServerTest, AnAddressHasADailyCountAndByteAllowance) {
+    config.videosPerAddressDay = 3;
+    config.videoBytesPerAddressDay = 40000;
+    StartServer();
+    EXPECT_EQ(Upload(std::string(5000, 'x'), "a0000000000000000000000000000000").status, 400);
+    for (int i = 1; i <= 2; ++i)
+        ASSERT_EQ(Upload(FakeMp4(10000), std::string(31, 'a') + char('0' + i)).status, 200) << i;
+    Reply tooBig = Upload(FakeMp4(25000), std::string(31, 'a') + '3');
+    EXPECT_EQ(tooBig.status, 429);
+    EXPECT_NE(tooBig.body.find("bytes"), std::string::npos) << tooBig.body;
+    ASSERT_EQ(Upload(FakeMp4(10000), std::string(31, 'a') + '4').status, 200);
+    StartServer();
+    Reply fourth = Upload(FakeMp4(1000), std::string(31, 'a') + '5');
+    EXPECT_EQ(fourth.status, 429);
+    EXPECT_NE(fourth.body.find("too many videos"), std::string::npos) << fourth.body;
+    AdvanceClock(std::chrono::hours(24));
+    EXPECT_EQ(Upload(FakeMp4(1000), std::string(31, 'a') + '6').status, 200);
+}
+
+// Past the total, the least watched videos (then the oldest) make room for a new one.
+TEST_P(VideoServerTest, TheDiskQuotaExpiresTheLeastWatchedFirst) {
+    config.videoTotalBytes = 30000;
+    StartServer();
+    Reply watched = Upload(FakeMp4(10000), std::string(31, 'b') + '1');
+    Reply ignored = Upload(FakeMp4(10000), std::string(31, 'b') + '2');
+    ASSERT_EQ(watched.status, 200);
+    ASSERT_EQ(ignored.status, 200);
+    ASSERT_EQ(Get("videos/" + watched.body).status, 200);
+    ASSERT_EQ(Upload(FakeMp4(15000), std::string(31, 'b') + '3').status, 200);
+    EXPECT_EQ(Get("videos/" + watched.body + ".mp4").status, 200);
+    EXPECT_EQ(Get("videos/" + ignored.body + ".mp4").status, 404);
+    EXPECT_EQ(Get("videos/" + ignored.body).status, 404);
+    EXPECT_EQ(Upload(FakeMp4(30001), std::string(31, 'b') + '4').status, 413);
+}
+
+TEST_P(VideoServerTest, VideoNamesFollowTheNameRule) {
+    Reply hidden = Upload(FakeMp4(2000), kDevice, "Ev\xE2\x80\xAEil\xE2\x80\x8B");
+    Reply blank = Upload(FakeMp4(2000), "fedcba9876543210fedcba9876543210", "  \xE2\x80\x8B ");
+    ASSERT_EQ(hidden.status, 200) << hidden.body;
+    ASSERT_EQ(blank.status, 200) << blank.body;
+    EXPECT_NE(Get("videos/" + hidden.body).body.find("<h1>Evil</h1>"), std::string::npos);
+    EXPECT_NE(Get("videos/" + blank.body).body.find("<h1>Quorvane</h1>"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, VideoServerTest, ::testing::Values("sqlite"), BackendName);
 
 }  // namespace qv::test

@@ -1,6 +1,9 @@
 #include "server/score/http/HttpListener.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <boost/asio/dispatch.hpp>
@@ -17,6 +20,7 @@
 #include <cstdio>
 #include <memory_resource>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,6 +40,8 @@ namespace {
 // Room for a whole head plus what a pipelining client sends behind it.
 constexpr size_t kReadBufferExtra = 8 * 1024;
 constexpr auto kWriteTimeout = std::chrono::seconds(5);
+// A file answer goes out this much at a time, so a slow reader holds no more than this.
+constexpr size_t kFileChunk = 64 * 1024;
 constexpr auto kStopGrace = std::chrono::seconds(2);
 
 // Each process may keep many thousands of idle clients; the soft limit of 1024 descriptors
@@ -137,6 +143,7 @@ struct HttpListener::Impl {
     std::mutex openMutex;
     std::unordered_set<Connection*> open;
     int port = 0;
+    int64_t lastAcceptError = 0;  // the second of the last one said, on the acceptor's thread
 
     void Accept();
     void Sweep();
@@ -154,6 +161,8 @@ public:
           buffer_(owner.config.headMax + kReadBufferExtra) {}
 
     ~Connection() {
+        DropSpool();
+        CloseAnswerFile();
         {
             std::lock_guard lock(owner_.openMutex);
             owner_.open.erase(this);
@@ -182,11 +191,29 @@ public:
 
     bool Late(int64_t nowMs) const {
         int64_t deadline = deadline_.load(std::memory_order_relaxed);
-        return deadline != 0 && nowMs >= deadline;
+        if (deadline != 0 && nowMs >= deadline) return true;
+        int64_t cap = capDeadline_.load(std::memory_order_relaxed);
+        if (cap != 0 && nowMs >= cap) return true;
+        // Too slow on average: a client that sends a byte just before each no-progress limit
+        // still has to keep up the minimum rate.
+        int64_t start = transferStart_.load(std::memory_order_relaxed);
+        const auto& c = owner_.config;
+        if (start == 0 || c.minRate == 0) return false;
+        int64_t counted = nowMs - start - ToMs(c.progressTimeout);
+        if (counted <= 0) return false;
+        auto moved = static_cast<uint64_t>(transferBytes_.load(std::memory_order_relaxed));
+        return moved * 1000 < static_cast<uint64_t>(counted) * c.minRate;
     }
     // From the sweep: ends a connection whose step has run out of time.
     void Expire() {
         asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            // Counted like a refusal, though no answer is sent; an idle keep-alive connection
+            // that ends is no fault of anyone's.
+            const auto& refused = self->owner_.config.refused;
+            if (refused && self->transferStart_.load(std::memory_order_relaxed) != 0)
+                refused(408, "a transfer stopped moving or fell below the minimum rate");
+            else if (refused && self->busy_)
+                refused(408, "the request head took too long");
             error_code ignored;
             self->socket_.close(ignored);
         });
@@ -195,7 +222,27 @@ public:
 private:
     template <class Rep, class Period>
     void ExpireAfter(std::chrono::duration<Rep, Period> limit) {
+        transferStart_.store(0, std::memory_order_relaxed);
+        capDeadline_.store(0, std::memory_order_relaxed);
         deadline_.store(limit.count() > 0 ? NowMs() + ToMs(limit) : 0, std::memory_order_relaxed);
+    }
+
+    // A body or an answer of `bytes` starts moving: see HttpListenerConfig for its limits.
+    void BeginTransfer(uint64_t bytes) {
+        const auto& c = owner_.config;
+        const int64_t now = NowMs();
+        int64_t cap = ToMs(c.bodyTimeout);
+        if (c.minRate > 0) cap += static_cast<int64_t>(bytes * 1000 / c.minRate);
+        cap = std::min(cap, ToMs(c.transferMax));
+        transferBytes_.store(0, std::memory_order_relaxed);
+        transferStart_.store(now, std::memory_order_relaxed);
+        capDeadline_.store(now + cap, std::memory_order_relaxed);
+        deadline_.store(now + ToMs(c.progressTimeout), std::memory_order_relaxed);
+    }
+    void Progress(size_t bytes) {
+        if (transferStart_.load(std::memory_order_relaxed) == 0) return;
+        transferBytes_.fetch_add(static_cast<int64_t>(bytes), std::memory_order_relaxed);
+        deadline_.store(NowMs() + ToMs(owner_.config.progressTimeout), std::memory_order_relaxed);
     }
 
     // Idle until the first byte of the next request, then the head and the body each have
@@ -230,6 +277,7 @@ private:
                 }
                 self->buffer_.commit(n);
                 if (!self->busy_) return self->StartRequest();
+                self->Progress(n);
                 self->Parse();
             });
     }
@@ -261,11 +309,17 @@ private:
             if (!headChecked_ && parser_->is_header_done()) {
                 headChecked_ = true;
                 if (!CheckHead()) return;
+                if (Uploads()) return BeginUpload();
                 if (parser_->is_done()) return Handle();
-                ExpireAfter(owner_.config.bodyTimeout);
+                auto method = parser_->get().method_string();
+                BeginTransfer(parser_->content_length().value_or(owner_.router->BodyMax(
+                    std::string_view(method.data(), method.size()), decodedPath_)));
                 parser_->eager(true);
-                if (IsToken(parser_->get()[http::field::expect], "100-continue"))
-                    return Continue();
+                if (IsToken(parser_->get()[http::field::expect], "100-continue")) {
+                    version_ = parser_->get().version();
+                    return Continue(parser_->content_length().value_or(0),
+                                    [self = shared_from_this()] { self->Parse(); });
+                }
                 continue;
             }
             if (parser_->is_done()) return Handle();
@@ -275,8 +329,8 @@ private:
     }
 
     std::string HeadTooLarge() const {
-        return "the request head is larger than " +
-               std::to_string(owner_.config.headMax / 1024) + " KiB";
+        return "the request head is larger than " + std::to_string(owner_.config.headMax / 1024) +
+               " KiB";
     }
 
     // False when the head is refused (the refusal is on its way).
@@ -299,31 +353,31 @@ private:
             if (field.name() == http::field::content_encoding &&
                 !IsToken(field.value(), "identity"))
                 return Fail(415, "compressed bodies are not accepted"), false;
-        if (head.version() != 11 && head.version() != 10)
-            return Fail(505, "HTTP/1.x only"), false;
+        if (head.version() != 11 && head.version() != 10) return Fail(505, "HTTP/1.x only"), false;
 
         path_ = std::string(head.target().substr(0, head.target().find('?')));
         decodedPath_ = DecodedPath();
         size_t cap = owner_.router->BodyMax(std::string(head.method_string()), decodedPath_);
         if (auto length = parser_->content_length(); length && *length > cap)
-            return Fail(413, "the request body is larger than " + std::to_string(cap / 1024) +
-                                 " KiB"),
+            return Fail(413,
+                        "the request body is larger than " + std::to_string(cap / 1024) + " KiB"),
                    false;
         parser_->body_limit(cap);
         return true;
     }
 
     // The client waits for this before it sends the body.
-    void Continue() {
-        auto go = std::make_shared<http::response<http::empty_body>>(
-            http::status::continue_, parser_->get().version());
-        auto deadline = deadline_.load(std::memory_order_relaxed);
+    // The body's limits start once the client has been told to send it.
+    void Continue(uint64_t bodyBytes, std::function<void()> then) {
+        auto go =
+            std::make_shared<http::response<http::empty_body>>(http::status::continue_, version_);
         ExpireAfter(kWriteTimeout);
         http::async_write(socket_, *go,
-                          [self = shared_from_this(), go, deadline](error_code ec, size_t) {
+                          [self = shared_from_this(), go, bodyBytes, then = std::move(then)](
+                              error_code ec, size_t) {
                               if (ec) return self->Shut();
-                              self->deadline_.store(deadline, std::memory_order_relaxed);
-                              self->Parse();
+                              self->BeginTransfer(bodyBytes);
+                              then();
                           });
     }
 
@@ -360,6 +414,7 @@ private:
         r.headers.resize(n);
         r.body = std::move(head.body());
         r.clientAddress = address_;
+        r.bodyFile.clear();
     }
 
     // The handler may block (a post waits for its commit), so it runs off the I/O threads;
@@ -375,16 +430,126 @@ private:
         if (owner_.router->RunOf({method.data(), method.size()}, path) == HttpRun::Inline) {
             Fill(request_, std::move(path));
             parser_.reset();
-            return Write(Run(owner_.router, request_));
+            HttpResponse response;
+            if (owner_.router->HandleQuick(request_, response)) return Write(std::move(response));
+            // The quick answer needs the database: on to the workers, off this thread.
+            return OnWorkers(std::make_shared<HttpRequest>(std::move(request_)));
         }
         auto request = std::make_shared<HttpRequest>();
         Fill(*request, std::move(path));
         parser_.reset();
+        OnWorkers(std::move(request));
+    }
+
+    void OnWorkers(std::shared_ptr<HttpRequest> request) {
         asio::post(*owner_.handlers, [self = shared_from_this(), request] {
             auto response = std::make_shared<HttpResponse>(Run(self->owner_.router, *request));
+            if (!request->bodyFile.empty()) ::unlink(request->bodyFile.c_str());
+            std::function<void()> after = std::move(response->after);
             asio::post(self->socket_.get_executor(),
                        [self, response] { self->Write(std::move(*response)); });
+            if (after) after();
         });
+    }
+
+    bool Uploads() const {
+        auto method = parser_->get().method_string();
+        return owner_.router->RunOf({method.data(), method.size()}, decodedPath_) ==
+               HttpRun::Upload;
+    }
+
+    // An upload's head is checked on the workers (its limits may live in the database)
+    // before a byte of its body is read; then the body goes to a spool file as it comes, so
+    // memory stays small however large the body and however slowly it arrives.
+    void BeginUpload() {
+        auto& head = parser_->get();
+        auto length = parser_->content_length();
+        if (!length) return Fail(411, "an upload needs a Content-Length");
+        if (owner_.config.spoolDir.empty()) return Fail(503, "uploads are off on this server");
+        keepAlive_ = head.keep_alive();
+        version_ = head.version();
+        head_ = false;
+        const bool expect = IsToken(head[http::field::expect], "100-continue");
+        auto request = std::make_shared<HttpRequest>();
+        Fill(*request, std::move(decodedPath_));
+        parser_.reset();
+        ExpireAfter(std::chrono::milliseconds(0));
+        asio::post(*owner_.handlers, [self = shared_from_this(), request, bytes = *length, expect] {
+            auto refusal = std::make_shared<HttpResponse>();
+            bool go = false;
+            try {
+                go = self->owner_.router->CheckUpload(*request, *refusal);
+            } catch (const std::exception&) {
+                Refuse(*refusal, 500, "internal error");
+            }
+            asio::post(self->socket_.get_executor(), [self, request, refusal, bytes, expect, go] {
+                if (!go) {
+                    // The body may be on its way already; the connection ends after this.
+                    self->keepAlive_ = false;
+                    return self->Write(std::move(*refusal));
+                }
+                self->OpenSpool(std::move(request), bytes, expect);
+            });
+        });
+    }
+
+    void OpenSpool(std::shared_ptr<HttpRequest> request, uint64_t bytes, bool expect) {
+        static thread_local std::mt19937_64 random{std::random_device{}()};
+        char name[32];
+        std::snprintf(name, sizeof name, "/up-%016llx.part",
+                      static_cast<unsigned long long>(random()));
+        spoolPath_ = owner_.config.spoolDir + name;
+        spool_ = ::open(spoolPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (spool_ < 0) {
+            spoolPath_.clear();
+            return Fail(503, "the upload cannot be stored just now");
+        }
+        upload_ = std::move(request);
+        uploadLeft_ = bytes;
+        if (expect) return Continue(bytes, [self = shared_from_this()] { self->Pump(); });
+        BeginTransfer(bytes);
+        Pump();
+    }
+
+    // Moves what the buffer holds of the body to the spool, then reads more; bytes past the
+    // body (a pipelined request) stay in the buffer.
+    void Pump() {
+        while (uploadLeft_ > 0 && buffer_.size() > 0) {
+            size_t n = static_cast<size_t>(std::min<uint64_t>(uploadLeft_, buffer_.size()));
+            ssize_t w = ::write(spool_, buffer_.data().data(), n);
+            if (w <= 0) {
+                DropSpool();
+                return Fail(503, "the upload cannot be stored just now");
+            }
+            buffer_.consume(static_cast<size_t>(w));
+            uploadLeft_ -= static_cast<uint64_t>(w);
+        }
+        if (uploadLeft_ == 0) {
+            ::close(spool_);
+            spool_ = -1;
+            upload_->bodyFile = std::move(spoolPath_);
+            spoolPath_.clear();
+            ExpireAfter(std::chrono::milliseconds(0));
+            return OnWorkers(std::move(upload_));
+        }
+        size_t room = buffer_.max_size() - buffer_.size();
+        socket_.async_read_some(buffer_.prepare(room),
+                                [self = shared_from_this()](error_code ec, size_t n) {
+                                    if (ec) {
+                                        self->DropSpool();
+                                        return self->Shut();
+                                    }
+                                    self->buffer_.commit(n);
+                                    self->Progress(n);
+                                    self->Pump();
+                                });
+    }
+
+    void DropSpool() {
+        if (spool_ >= 0) ::close(spool_);
+        spool_ = -1;
+        if (!spoolPath_.empty()) ::unlink(spoolPath_.c_str());
+        spoolPath_.clear();
     }
 
     static HttpResponse Run(const HttpRouter* router, HttpRequest& request) {
@@ -399,6 +564,7 @@ private:
     }
 
     void Fail(int status, const std::string& why) {
+        if (owner_.config.refused) owner_.config.refused(status, why);
         HttpResponse response;
         Refuse(response, status, why);
         keepAlive_ = false;
@@ -424,11 +590,19 @@ private:
         AppendField(out, "Content-Type", response.contentType);
         AppendField(out, "X-Content-Type-Options", "nosniff");
         for (const auto& [name, value] : response.headers) AppendField(out, name, value);
-        AppendField(out, "Content-Length", std::to_string(response.body.size()));
+        uint64_t fileBytes = 0;
+        if (!response.bodyFile.empty() && !OpenAnswerFile(response.bodyFile, fileBytes)) {
+            response = {};
+            Refuse(response, 404, "not found");
+            return Write(std::move(response));
+        }
+        AppendField(out, "Content-Length",
+                    std::to_string(answerFile_ >= 0 ? fileBytes : response.body.size()));
         if (!keepAlive_ && version_ != 10) AppendField(out, "Connection", "close");
         if (keepAlive_ && version_ == 10) AppendField(out, "Connection", "keep-alive");
         out += "\r\n\r\n";
         if (!head_) out += response.body;
+        if (head_) CloseAnswerFile();
         // Most answers fit the socket's send buffer and go at once, with no round through the
         // loop; the rest waits for the socket.
         error_code ec;
@@ -438,16 +612,60 @@ private:
             ec = {};
         }
         if (ec) return Shut();
-        if (sent == out_.size()) return Written();
-        ExpireAfter(kWriteTimeout);
-        asio::async_write(socket_, asio::buffer(out_) + sent,
-                          [self = shared_from_this()](error_code ec, size_t) {
-                              if (ec) return self->Shut();
-                              self->Written();
-                          });
+        if (sent == out_.size() && answerFile_ < 0) return Written();
+        BeginTransfer(out_.size() - sent + fileBytes);
+        outSent_ = sent;
+        WriteMore();
+    }
+
+    bool OpenAnswerFile(const std::string& path, uint64_t& bytes) {
+        answerFile_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat about {};
+        if (answerFile_ < 0 || ::fstat(answerFile_, &about) != 0) {
+            CloseAnswerFile();
+            return false;
+        }
+        bytes = static_cast<uint64_t>(about.st_size);
+        answerLeft_ = bytes;
+        return true;
+    }
+    void CloseAnswerFile() {
+        if (answerFile_ >= 0) ::close(answerFile_);
+        answerFile_ = -1;
+    }
+
+    // One write at a time, each one progress; a file answer refills the buffer a chunk at a
+    // time once the last one is out.
+    void WriteMore() {
+        if (outSent_ == out_.size()) {
+            if (answerFile_ < 0 || answerLeft_ == 0) {
+                CloseAnswerFile();
+                return Written();
+            }
+            out_.resize(static_cast<size_t>(std::min<uint64_t>(kFileChunk, answerLeft_)));
+            ssize_t n = ::read(answerFile_, out_.data(), out_.size());
+            if (n <= 0) {
+                CloseAnswerFile();
+                return Shut();  // the file shrank: the length already sent cannot be met
+            }
+            out_.resize(static_cast<size_t>(n));
+            answerLeft_ -= static_cast<uint64_t>(n);
+            outSent_ = 0;
+        }
+        socket_.async_write_some(asio::buffer(out_) + outSent_,
+                                 [self = shared_from_this()](error_code ec, size_t n) {
+                                     if (ec) {
+                                         self->CloseAnswerFile();
+                                         return self->Shut();
+                                     }
+                                     self->outSent_ += n;
+                                     self->Progress(n);
+                                     self->WriteMore();
+                                 });
     }
 
     void Written() {
+        ExpireAfter(std::chrono::milliseconds(0));
         if (!keepAlive_) return Shut();
         AwaitRequest();
     }
@@ -472,6 +690,17 @@ private:
     // Milliseconds on the steady clock when the step in progress must be done; 0 for none.
     // The listener's sweep closes connections past it, so no step arms a timer of its own.
     std::atomic<int64_t> deadline_{0};
+    // The moving transfer's total limit, its start and the bytes it has moved (0: none).
+    std::atomic<int64_t> capDeadline_{0}, transferStart_{0}, transferBytes_{0};
+    // An upload on its way to the spool.
+    std::shared_ptr<HttpRequest> upload_;
+    int spool_ = -1;
+    std::string spoolPath_;
+    uint64_t uploadLeft_ = 0;
+    // A file answer being sent.
+    int answerFile_ = -1;
+    uint64_t answerLeft_ = 0;
+    size_t outSent_ = 0;
     std::string address_;
     beast::flat_buffer buffer_;
     std::pmr::monotonic_buffer_resource arena_{kFieldArena};
@@ -485,6 +714,7 @@ private:
 };
 
 void HttpListener::Impl::Turn(tcp::socket socket, const std::string& why) {
+    if (config.refused) config.refused(503, why);
     // A short answer, written without waiting on the client; it goes or it does not.
     std::string text =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; "
@@ -502,6 +732,14 @@ void HttpListener::Impl::Accept() {
     acceptor->async_accept(loop, [this](error_code ec, tcp::socket socket) {
         if (stopping || !acceptor->is_open()) return;
         if (ec) {
+            // Said at most once a second: an exhausted process would otherwise flood stderr.
+            int64_t now = NowMs() / 1000;
+            if (now != lastAcceptError) {
+                lastAcceptError = now;
+                std::fprintf(stderr, "http: cannot accept a connection: %s\n",
+                             ec.message().c_str());
+            }
+            if (config.refused) config.refused(0, "accept failed");
             // Out of descriptors: wait a little instead of spinning on the same error.
             acceptRetry->expires_after(std::chrono::milliseconds(50));
             acceptRetry->async_wait([this](error_code) {
@@ -546,11 +784,16 @@ HttpListener::~HttpListener() {
 }
 
 std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConfig& config) {
+    if (std::string error = Bind(config); !error.empty()) return error;
+    Serve(router);
+    return {};
+}
+
+std::string HttpListener::Bind(const HttpListenerConfig& config) {
     if (impl_) return "already listening";
     RaiseDescriptorLimit();
     auto impl = std::make_unique<Impl>();
     Impl& s = *impl;
-    s.router = &router;
     s.config = config;
     s.count =
         std::make_unique<ConnectionCount>(config.connectionsMax, config.connectionsPerClientMax);
@@ -586,11 +829,17 @@ std::string HttpListener::Start(const HttpRouter& router, const HttpListenerConf
     s.sweep = std::make_unique<asio::steady_timer>(s.io());
 
     s.handlers = std::make_unique<asio::thread_pool>(std::max(config.threads, 1));
+    impl_ = std::move(impl);
+    return {};
+}
+
+void HttpListener::Serve(const HttpRouter& router) {
+    if (!impl_ || impl_->router) return;
+    Impl& s = *impl_;
+    s.router = &router;
     s.Accept();
     s.Sweep();
     for (auto& loop : s.loops) s.threads.emplace_back([&loop = *loop] { loop.run(); });
-    impl_ = std::move(impl);
-    return {};
 }
 
 void HttpListener::Stop() {

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP exchange as the score server's handlers see it, the same whichever transport
 // carried it.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct HttpRequest {
     HttpHeaders headers;
     std::string body;
     std::string clientAddress;  // the peer's IP address as text
+    // An upload route's body, spooled to this file as it arrived (`body` stays empty). The
+    // handler may move it away; whatever is left is removed after the handler returns.
+    std::string bodyFile;
 
     const std::string* Header(std::string_view name) const { return FindHeader(headers, name); }
     // A query field, or null.
@@ -39,6 +43,12 @@ struct HttpResponse {
     std::string contentType = "text/plain; charset=utf-8";
     HttpHeaders headers;
     std::string body;
+    // When set, the body is this file's content, sent from disk a piece at a time.
+    std::string bodyFile;
+    // Why a request was refused, for the counters; never sent.
+    std::string reason;
+    // Work for the worker once the answer is on its way (a cache refresh, say).
+    std::function<void()> after;
 
     void Text(int code, std::string text) {
         status = code;

@@ -27,18 +27,18 @@ protected:
         const char* dir = std::getenv("QV_GHOST_SHOTS");
         shots_ = dir && *dir && std::getenv("DISPLAY") ? dir : "";
         if (const char* size = std::getenv("QV_GHOST_SIZE"); size && !shots_.empty())
-            std::sscanf(size, "%dx%d", &screenWidth_, &screenHeight_);
+            std::sscanf(size, "%dx%d", &windowWidth_, &windowHeight_);
         Launch(!shots_.empty());
         // The result card is the picture wanted, not the advert an end of a run may bring.
         Modules::runTimeShowInterstitial = -1000;
     }
     // A point of the 480 x 800 layout on this window: scaled to its height, centred.
     Vector2 Px(Vector2 p) const {
-        const float k = screenHeight_ / 800.0f;
-        return {screenWidth_ * 0.5f + (p.x - 240) * k, p.y * k};
+        const float k = windowHeight_ / 800.0f;
+        return {windowWidth_ * 0.5f + (p.x - 240) * k, p.y * k};
     }
     void SwipeBy(Vector2 delta) {
-        const float k = screenHeight_ / 800.0f;
+        const float k = windowHeight_ / 800.0f;
         RunFixture::SwipeBy({delta.x * k, delta.y * k}, Px({240, 300}));
     }
     // Tap to play, where the menu's tap area is at any window shape.

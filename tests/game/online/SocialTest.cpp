@@ -161,6 +161,13 @@ TEST_F(SocialTest, LoginPaysOnceKeepsTheAccountAndShowsTheFirstName) {
 }
 
 TEST_F(SocialTest, TwoDevicesBecomeFriendsAndSeeEachOthersScores) {
+    // A friendship by code needs both sides: Anna enters Bo's code, then Bo enters hers.
+    std::string boCode;
+    {
+        auto bo = NewDevice("bo", "Bo");
+        ASSERT_TRUE(bo->LogIn());
+        boCode = bo->FriendCode();
+    }
     auto anna = NewDevice("anna", "Anna Maria");
     ASSERT_TRUE(anna->LogIn());
     // With no stored score yet the local best is stored.
@@ -170,6 +177,13 @@ TEST_F(SocialTest, TwoDevicesBecomeFriendsAndSeeEachOthersScores) {
     EXPECT_EQ(anna->BoardRows(),
               (std::vector<std::pair<std::string, std::string>>{{"Anna", "500"}}));
     const std::string annaCode = anna->FriendCode(), annaId = anna->sdk->UserId();
+    HttpForm ask;
+    ask.AddField("code", boCode);
+    bool asked = false;
+    anna->sdk->API(
+        "/me/friends", SocialNetwork::Method::POST,
+        [&](const SocialGraphResult& r) { asked = r.error.empty(); }, ask);
+    ASSERT_TRUE(anna->RunUntil([&] { return asked; }));
     anna.reset();
 
     auto bo = NewDevice("bo", "Bo");
@@ -272,9 +286,12 @@ TEST_F(SocialTest, SharingOpensTheSharePageAndUnlocksTheCharacterOnce) {
     ASSERT_TRUE(opened[0].starts_with(server.baseUrl() + "share/"));
     auto page = Http::Get(opened[0]);
     ASSERT_TRUE(bo->RunUntil([&] { return page && page->isDone(); }));
-    EXPECT_NE(page->text().find("<title>Velmora Trail</title>"), std::string::npos);
-    EXPECT_NE(page->text().find("endless running game. I scored 1234 points"), std::string::npos);
+    // The page is the server's own: Bo's name, our icon and our store link, not the words,
+    // picture or link the game sent along.
+    EXPECT_NE(page->text().find("<title>Bo plays Quorvane</title>"), std::string::npos);
     EXPECT_NE(page->text().find("Bo shared"), std::string::npos);
+    EXPECT_NE(page->text().find("href=\"" + server.baseUrl() + "Others/ChangeLink.php?index=0\""),
+              std::string::npos);
 }
 
 }  // namespace
