@@ -285,18 +285,28 @@ int main(int argc, char** argv) {
         if (opt.headless && opt.paced)
             std::this_thread::sleep_until(pacedStart +
                                           std::chrono::microseconds(pacedFrames++ * 1000000 / 60));
+        // Frames stepped but not drawn: a window behind the clock catches up (a few at most,
+        // else it plays slower), and a replay watched fast runs its extra frames.
+        int undrawn = 0;
         if (!opt.headless) {
             const auto now = std::chrono::steady_clock::now();
             const auto frame = std::chrono::microseconds(1000000 / 60);
             if (now < nextFrameAt) std::this_thread::sleep_until(nextFrameAt);
-            nextFrameAt = now - nextFrameAt > frame * 15 ? now + frame : nextFrameAt + frame;
+            const auto behind = now - nextFrameAt;
+            undrawn = behind > frame ? static_cast<int>(std::min<int64_t>(behind / frame, 3)) : 0;
+            nextFrameAt = behind > frame * 15 ? now + frame : nextFrameAt + frame * (1 + undrawn);
         }
+        if (!player)
+            for (int k = 0; running && k < undrawn; ++k) {
+                if (opt.seconds && world.time().unscaledTime + 2 * dt + 1e-9 >= *opt.seconds) break;
+                running = host.Frame(dt, {}, false);
+            }
         if (player) {
             // Watching at N times speed: N frames of the run for each frame shown.
             for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done();
                  ++extra) {
                 player->BeforeFrame();
-                running = host.Frame(dt);
+                running = host.Frame(dt, {}, false);
             }
             player->BeforeFrame();
             if (player->done() && streaming) {

@@ -95,7 +95,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     return true;
 }
 
-bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
+bool EngineHost::Frame(float dt, const std::string& screenshotPath, bool draw) {
     if (!world_) return false;
     World& w = *world_;
     Input* input = w.GetSystem<Input>();
@@ -136,10 +136,13 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
     }
     ScreenRecorder& recorder = ScreenRecorder::Instance();
     recorder.Update();
+    RenderSystem* rs = w.GetSystem<RenderSystem>();
+    UISystem* ui = w.GetSystem<UISystem>();
+    if (rs) rs->drawing = draw;
+    if (ui) ui->buildDrawList = draw && !config_.headless;
     w.Step(dt);
-    if (!config_.headless)
-        if (auto* rs = w.GetSystem<RenderSystem>())
-            recorder.CaptureFrame(rs->width(), rs->height());
+    if (!draw) return !quit && !Application::QuitRequested();
+    if (!config_.headless && rs) recorder.CaptureFrame(rs->width(), rs->height());
     if (!screenshotPath.empty()) SaveScreenshot(screenshotPath);
     window_->Present();
     return !quit && !Application::QuitRequested();
