@@ -114,7 +114,10 @@ def fake_mp4(size, seed=0):
 
 class Server:
     def __init__(self, binary, data_dir, db=None):
-        args = [binary, "--listen", f"{HOST}:0", "--rooms", "none", "--data-dir", data_dir]
+        # Posts here carry no replays: listed as they come, as the game's own local server does,
+        # so a list right after "Done" holds them.
+        args = [binary, "--listen", f"{HOST}:0", "--rooms", "none", "--data-dir", data_dir,
+                "--trust-clients"]
         if db:
             args += ["--db", db]
         env = dict(os.environ)
