@@ -52,8 +52,8 @@ void PrintSummary(World& world, const FrameStats& stats, const FrameStats& loadi
         loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
         RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
         RecordingFields().c_str(), GhostTally::races, GhostTally::wins, GhostTally::losses,
-        GhostTally::stepFrames ? GhostTally::stepCpuMs / GhostTally::stepFrames : 0.0, firstFrameMs, menuMs, stats.Percentile(1.0),
-        loadingStats.Percentile(1.0), playFps, msaaSamples);
+        GhostTally::stepFrames ? GhostTally::stepCpuMs / GhostTally::stepFrames : 0.0, firstFrameMs,
+        menuMs, stats.Percentile(1.0), loadingStats.Percentile(1.0), playFps, msaaSamples);
 }
 
 }  // namespace qv
