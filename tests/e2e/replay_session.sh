@@ -15,8 +15,8 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/common.sh"
 
-# Seed 5: a bonus road and two continues among its runs.
-summary=$(timeout 900 "$game" --headless --bot --seed 5 --seconds 600 --summary --data-dir "$work/a")
+# Seed 6: bonus roads and continues among its runs.
+summary=$(timeout 900 "$game" --headless --bot --seed 6 --seconds 600 --summary --data-dir "$work/a")
 echo "summary: $summary"
 [ "$(field "$summary" bonus_roads)" -ge 1 ] || fail "no bonus road in the session"
 [ "$(field "$summary" reborns)" -ge 1 ] || fail "no continue in the session"
@@ -37,7 +37,7 @@ server_pid=$!
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/healthz" && break; sleep 0.1; done
 curl -s -d "table=useQuorvane&idUser=forger&name=Forger&avatar=Null&score=999999&country=FR&win=0&lose=0&fail=0" \
   "http://127.0.0.1:$port/PostScoreQV.php" >/dev/null
-summary=$(timeout 900 "$game" --headless --bot --seed 12 --seconds 150 --summary --data-dir "$work/b" \
+summary=$(timeout 900 "$game" --headless --bot --seed 12 --seconds 600 --summary --data-dir "$work/b" \
   --server "http://127.0.0.1:$port/")
 best=$(field "$summary" best_score)
 device=$(cat "$work/b/device-id")
