@@ -19,9 +19,9 @@ class VerifyingRealRunsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = new TempDir;
-        // A bot session whose first run ends after about two minutes of play.
+        // A bot session long enough for its first run to end.
         const std::string command = std::string(QV_GAME_BINARY) +
-                                    " --headless --bot --seed 12 --seconds 150 --data-dir " +
+                                    " --headless --bot --seed 12 --seconds 600 --data-dir " +
                                     dir->path() + "/game >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::string error;
