@@ -13,6 +13,13 @@ const char* ServerUsage() {
   --rooms-advertise HOST:PORT
                        the address other room processes send clients to (default: --rooms)
   --presence URL       redis://HOST:PORT: share one lobby with other room processes
+  --rooms-relays N     room relay threads (default: one per two cores, at most 4); relay k
+                       also listens on the rooms port + 1 + k when N > 1
+  --rooms-max-clients N
+                       room clients one process holds (default 4000)
+  --rooms-per-address P,C
+                       room peers one IP may hold and connects it may open a second
+                       (default 32,16; P is capped at a sixteenth of the clients)
   --data-dir DIR       where the database file lives (default: XDG data dir)
   --db URL             sqlite:PATH, a file path, or postgresql://USER@HOST:PORT/DB
                        (default: DIR/scores.db, or $QV_DB_URL when set; keep
@@ -101,6 +108,25 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
                 o.rooms.host = v.substr(0, colon);
                 o.rooms.port = static_cast<int>(port);
             }
+        } else if (a == "--rooms-relays") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 1, 64, n))
+                return "--rooms-relays needs a number from 1 to 64";
+            o.rooms.relayThreads = static_cast<int>(n);
+        } else if (a == "--rooms-max-clients") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 1, 60000, n))
+                return "--rooms-max-clients needs a number from 1 to 60000";
+            o.rooms.maxClients = static_cast<int>(n);
+        } else if (a == "--rooms-per-address") {
+            size_t comma = std::string::npos;
+            int64_t peers = 0, rate = 0;
+            if (!value(v) || (comma = v.find(',')) == std::string::npos ||
+                !ParseInt(v.substr(0, comma), 1, 60000, peers) ||
+                !ParseInt(v.substr(comma + 1), 1, 60000, rate))
+                return "--rooms-per-address needs PEERS,CONNECTS_PER_SECOND, not \"" + v + "\"";
+            o.rooms.peersPerAddress = static_cast<int>(peers);
+            o.rooms.connectsPerAddressPerSecond = static_cast<int>(rate);
         } else if (a == "--presence") {
             if (!value(v) || !v.starts_with("redis://"))
                 return "--presence needs redis://HOST:PORT";

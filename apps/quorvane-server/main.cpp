@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         std::printf("quorvane-server: room server at udp %s%s%s\n", roomServer.address().c_str(),
                     options.rooms.presence.empty() ? "" : ", lobby shared through ",
                     options.rooms.presence.c_str());
+        std::fflush(stdout);  // scripts wait for this line to learn the port
     }
     rooms::RoomStatusHttp roomStatus;
     if (options.roomsEnabled && options.roomsHttpPort >= 0) {

@@ -8,22 +8,30 @@ namespace qv {
 
 const char* Usage() {
     return "usage: quorvane [options]\n"
-           "  --headless            no window or audio device; fixed 1/60 s frames, as fast as possible\n"
-           "  --paced               with --headless: each frame waits for its 1/60 s of the wall clock\n"
+           "  --headless            no window or audio device; fixed 1/60 s frames, as fast as "
+           "possible\n"
+           "  --paced               with --headless: each frame waits for its 1/60 s of the wall "
+           "clock\n"
            "                        (two racing processes then meet at a player's pace)\n"
-           "  --data-dir DIR        where preferences and the device id live (default: XDG data dir)\n"
-           "  --seconds N           quit after N seconds of game time, saving as a normal quit does\n"
+           "  --data-dir DIR        where preferences and the device id live (default: XDG data "
+           "dir)\n"
+           "  --seconds N           quit after N seconds of game time, saving as a normal quit "
+           "does\n"
            "  --seed N              seed the random numbers\n"
            "  --bot                 let the autoplayer play\n"
-           "  --record-run          record the first run and share it back on the menu (window mode)\n"
+           "  --record-run          record the first run and share it back on the menu (window "
+           "mode)\n"
            "  --summary             print one JSON line of figures on exit\n"
            "  --screenshot FILE     write the last frame as PNG at exit (window mode)\n"
            "  --size WxH            window size (default 540x900)\n"
-           "  --lang LANGUAGE       the device language, e.g. \"Russian\" or \"Chinese Simplified\"\n"
+           "  --lang LANGUAGE       the device language, e.g. \"Russian\" or \"Chinese "
+           "Simplified\"\n"
            "  --server URL          score server base address (default: an in-process server)\n"
            "  --rooms HOST:PORT     room server address (default: an in-process room server)\n"
            "  --race                go straight to the race search after loading\n"
            "  --hidden              render in a window that is never shown, without sound\n"
+           "  --msaa N|auto         window multisampling: 0, 2, 4 or 8 samples; auto (default, or\n"
+           "                        QV_MSAA) uses 4 on a GPU and none on a software rasterizer\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
            "  --scene NAME          start in the named scene\n"
@@ -33,7 +41,8 @@ const char* Usage() {
 
 std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvane";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvane";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/quorvane";
     return ".quorvane";
 }
 
@@ -60,6 +69,17 @@ static bool ValidHostPort(const std::string& s) {
     if (colon == std::string::npos || colon == 0) return false;
     uint64_t port = 0;
     return ParseUnsigned(s.substr(colon + 1), port) && port > 0 && port < 65536;
+}
+
+bool ParseSamples(const std::string& s, int& out) {
+    if (s == "auto") {
+        out = -1;
+        return true;
+    }
+    uint64_t n = 0;
+    if (!ParseUnsigned(s, n) || (n != 0 && n != 2 && n != 4 && n != 8)) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
@@ -94,7 +114,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             o.dataDir = v;
         } else if (a == "--seconds") {
             double d;
-            if (!value(v) || !ParseNumber(v, d) || d < 0) return "--seconds needs a number of seconds >= 0";
+            if (!value(v) || !ParseNumber(v, d) || d < 0)
+                return "--seconds needs a number of seconds >= 0";
             o.seconds = d;
         } else if (a == "--seed") {
             uint64_t s;
@@ -106,8 +127,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--size") {
             size_t x;
             uint64_t w = 0, h = 0;
-            if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseUnsigned(v.substr(0, x), w) ||
-                !ParseUnsigned(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (!value(v) || (x = v.find('x')) == std::string::npos ||
+                !ParseUnsigned(v.substr(0, x), w) || !ParseUnsigned(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
                 return "--size needs WIDTHxHEIGHT, each from 64 to 8192";
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
@@ -127,6 +149,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--rooms") {
             if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
             o.rooms = v;
+        } else if (a == "--msaa") {
+            if (!value(v) || !ParseSamples(v, o.msaa)) return "--msaa needs 0, 2, 4, 8 or auto";
         } else if (a == "--scene") {
             if (!value(v) || v.empty()) return "--scene needs a scene name";
             o.scene = v;

@@ -9,8 +9,8 @@ namespace qv {
 
 struct Options {
     bool headless = false;
-    bool paced = false;  // headless frames kept to the wall clock
-    std::string dataDir;          // empty: the user's XDG data directory
+    bool paced = false;   // headless frames kept to the wall clock
+    std::string dataDir;  // empty: the user's XDG data directory
     std::optional<double> seconds;
     std::optional<uint64_t> seed;
     bool bot = false;
@@ -26,12 +26,15 @@ struct Options {
     bool checkContent = false;
     bool race = false;    // straight to the race search after loading
     bool hidden = false;  // a window that is never shown, without sound
+    int msaa = -1;        // samples per pixel of the window; -1: chosen from the driver
     bool help = false;
 };
 
 // Returns an error text for a bad command line, empty on success.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
 const char* Usage();
+// "auto" (-1) or a sample count the window can ask for.
+bool ParseSamples(const std::string& s, int& out);
 std::string DefaultDataDir();
 
 }  // namespace qv

@@ -11,23 +11,24 @@
 #include <thread>
 
 #include "apps/quorvane/FrameStats.h"
-#include "apps/quorvane/Options.h"
 #include "apps/quorvane/LocalServer.h"
+#include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
 #include "content/art/Backdrops.h"
-#include "content/track/CheckContent.h"
 #include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
 #include "content/scenes/Scenes.h"
+#include "content/track/CheckContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/platform/Device.h"
 #include "engine/net/NetworkSystem.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/EngineHost.h"
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/platform/SystemdReminders.h"
+#include "engine/render/Window.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RecordSession.h"
 #include "game/bot/RunCounter.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     config.height = opt.height;
     config.language = opt.lang;
     config.seed = opt.seed;
+    config.msaaSamples = opt.msaa;
+    if (const char* env = std::getenv("QV_MSAA");
+        env && *env && opt.msaa < 0 && !ParseSamples(env, config.msaaSamples))
+        std::fprintf(stderr, "quorvane: QV_MSAA=%s is not 0, 2, 4, 8 or auto; ignored\n", env);
     EngineHost host;
     if (std::string err; !host.Init(config, err)) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -172,6 +177,9 @@ int main(int argc, char** argv) {
     bool running = true;
     // Wall times from the process start to the first frame and to the first frame past loading.
     double firstFrameMs = -1, menuMs = -1;
+    // Frames shown per second of the wall clock once the main scene is up.
+    auto playStart = std::chrono::steady_clock::now();
+    int64_t playFrames = 0;
     // --paced: headless frame n starts n/60 s after the first.
     const auto pacedStart = std::chrono::steady_clock::now();
     int64_t pacedFrames = 0;
@@ -199,24 +207,36 @@ int main(int argc, char** argv) {
             (world.sceneLoadPending() ||
              localServerStarted.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
             useLocalServer();
-        if (menuMs < 0 && world.activeScene() != kLoadingScene) menuMs = MsSinceStart();
+        if (menuMs < 0 && world.activeScene() != kLoadingScene) {
+            menuMs = MsSinceStart();
+            playStart = std::chrono::steady_clock::now();
+            playFrames = 0;
+        }
+        ++playFrames;
         if (finalFrame) break;
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
+    auto playFps = [&] {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
+        return menuMs >= 0 && wall > 0 ? playFrames / wall : 0.0;
+    };
 
     if (opt.summary) {
         std::printf(
-            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":%.4f,"
+            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":"
+            "%.4f,"
             "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
             "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
             "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
-            "\"loading_frame_max_ms\":%.1f}\n",
-            world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
-            PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
+            "\"loading_frame_max_ms\":%.1f,\"fps\":%.1f,\"msaa\":%d}\n",
+            world.time().frameCount, world.time().unscaledTime, stats.Mean(),
+            stats.Percentile(0.99), PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
             loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
             RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
             RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
-            loadingStats.Percentile(1.0));
+            loadingStats.Percentile(1.0), playFps(),
+            host.window() ? host.window()->msaaSamples() : 0);
     }
     host.Shutdown();
     races.Stop();

@@ -5,7 +5,9 @@
 //
 // With --role host|guest --room NAME it runs one client of a pair (the fault script puts
 // each in a network namespace of its own) and also reports how long it took to hear that
-// the other side is gone.
+// the other side is gone. With --role hoard it holds as many server slots as it can from
+// one socket, never greeting, while a player joins.
+#include <poll.h>
 #include <sys/resource.h>
 
 #include <unistd.h>
@@ -20,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <enet/enet.h>
 
 #include "engine/net/RoomClient.h"
 
@@ -166,10 +170,17 @@ void Drive(std::vector<Player*> mine, const Args& a, Shared& shared, Samples& ou
     std::mt19937 rng(static_cast<unsigned>(mine.empty() ? 0 : mine[0]->index));
     for (Player* p : mine)
         p->nextSend = NowNs() + std::uniform_int_distribution<int64_t>(0, period)(rng);
+    // Waits on the clients' sockets; a client is serviced when its socket has data, and
+    // every client every 50 ms for ENet's resends and pings.
+    std::vector<pollfd> fds(mine.size());
+    int64_t nextSweep = 0;
     while (!shared.stop) {
         int64_t now = NowNs();
-        for (Player* p : mine) {
-            p->client->Service(0);
+        bool sweep = now >= nextSweep;
+        if (sweep) nextSweep = now + 50'000'000;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            Player* p = mine[i];
+            if (sweep || (fds[i].revents & POLLIN)) p->client->Service(0);
             for (const NetEvent& e : p->client->Poll()) Handle(*p, e, out, a, shared);
             // Hosts create their rooms, then guests join them; only this thread touches
             // these clients.
@@ -186,7 +197,9 @@ void Drive(std::vector<Player*> mine, const Args& a, Shared& shared, Samples& ou
                 ++p->sentCalls;
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(mine.size() > 50 ? 0 : 200));
+        for (size_t i = 0; i < mine.size(); ++i)
+            fds[i] = {mine[i]->client->socketHandle(), POLLIN, 0};
+        poll(fds.data(), fds.size(), 1);
     }
 }
 
@@ -235,7 +248,76 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         else
             return false;
     }
-    return a.role.empty() || a.role == "host" || a.role == "guest";
+    return a.role.empty() || a.role == "host" || a.role == "guest" || a.role == "hoard" ||
+           a.role == "probe";
+}
+
+// One UDP socket opens `a.clients` ENet peers and never greets, as a slot hoarder would;
+// meanwhile a player from another address joins and makes a room.
+int Hoard(const Args& a) {
+    if (enet_initialize() != 0) return 1;
+    ENetAddress local{}, server{};
+    enet_address_set_host_ip(&local, "127.3.0.1");
+    if (enet_address_set_host(&server, a.host.c_str()) != 0) return 1;
+    server.port = static_cast<enet_uint16>(a.port);
+    size_t n = static_cast<size_t>(std::min(a.clients, 4095));
+    ENetHost* hoarder = enet_host_create(a.host.starts_with("127.") ? &local : nullptr, n, 2, 0, 0);
+    if (!hoarder) return 1;
+    for (size_t i = 0; i < n; ++i) enet_host_connect(hoarder, &server, 2, 0);
+    RoomClient player;
+    auto t0 = Clock::now();
+    double joinedMs = -1;
+    bool asked = false, started = false;
+    int heldMax = 0, held = 0;
+    std::string error;
+    while (std::chrono::duration<double>(Clock::now() - t0).count() < a.seconds) {
+        ENetEvent e;
+        while (enet_host_service(hoarder, &e, 1) > 0)
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        held = 0;
+        for (size_t i = 0; i < hoarder->peerCount; ++i)
+            held += hoarder->peers[i].state == ENET_PEER_STATE_CONNECTED;
+        heldMax = std::max(heldMax, held);
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        if (!started && t > 0.5) {
+            started = true;
+            player.Connect(a.host, a.port, "v1.0", "player");
+        }
+        for (const NetEvent& ev : player.Poll()) {
+            if (ev.type == NetEventType::ConnectedToLobby && !asked)
+                asked = player.CreateRoom("", 2);
+            if (ev.type == NetEventType::JoinedRoom && joinedMs < 0) joinedMs = (t - 0.5) * 1000;
+            if (ev.type == NetEventType::ConnectFailed || ev.type == NetEventType::CreateRoomFailed)
+                error = ev.text;
+        }
+    }
+    enet_host_destroy(hoarder);
+    std::printf(
+        "{\"role\":\"hoard\",\"peers_tried\":%zu,\"peers_held_max\":%d,\"peers_held_at_end\":%d,"
+        "\"player_join_ms\":%.1f,\"player_error\":\"%s\"}\n",
+        n, heldMax, held, joinedMs, error.c_str());
+    return joinedMs >= 0 ? 0 : 1;
+}
+
+// Tries to make one room and prints the answer: "created" or the server's reason.
+int Probe(const Args& a) {
+    RoomClient client;
+    client.Connect(a.host, a.port, "v1.0", "probe");
+    std::string answer = "no answer";
+    auto until = Clock::now() + std::chrono::seconds(10);
+    bool asked = false, done = false;
+    while (!done && Clock::now() < until) {
+        for (const NetEvent& e : client.Poll()) {
+            if (e.type == NetEventType::ConnectedToLobby) asked = client.CreateRoom(a.room, 2);
+            if (e.type == NetEventType::JoinedRoom) answer = "created", done = true;
+            if (e.type == NetEventType::CreateRoomFailed || e.type == NetEventType::ConnectFailed)
+                answer = e.text, done = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::printf("{\"role\":\"probe\",\"asked\":%s,\"last_error\":\"%s\"}\n",
+                asked ? "true" : "false", answer.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -247,9 +329,12 @@ int main(int argc, char** argv) {
             stderr,
             "usage: qv_room_load [--server HOST:PORT] [--clients N] [--seconds S] [--rate R]\n"
             "                    [--bytes B] [--threads T] [--role host|guest --room NAME]\n"
+            "                    [--role hoard --clients N] [--role probe --room NAME]\n"
             "                    [--timeout-ms MS]\n");
         return 2;
     }
+    if (a.role == "hoard") return Hoard(a);
+    if (a.role == "probe") return Probe(a);
     // One UDP socket per client.
     rlimit lim{};
     getrlimit(RLIMIT_NOFILE, &lim);
@@ -270,6 +355,10 @@ int main(int argc, char** argv) {
         p->host = single ? a.role == "host" : i % 2 == 0;
         p->room =
             single ? a.room : "load-" + std::to_string(getpid()) + "-" + std::to_string(i / 2);
+        // 16 clients an address on 127.1.0.0/16, well inside the server's per-address share.
+        if (!single && a.host.starts_with("127."))
+            settings.localAddress =
+                "127.1." + std::to_string(i / 16 / 250) + "." + std::to_string(i / 16 % 250 + 1);
         p->client = std::make_unique<RoomClient>(settings);
         p->client->Connect(a.host, a.port, "v1.0", "load" + std::to_string(i));
         players.push_back(std::move(p));

@@ -13,7 +13,7 @@ for b in "$SERVER" "$LOAD"; do
 done
 PORT=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 LOG=$(mktemp -d /tmp/qv-rooms-bench-XXXXXX)
-${QV_SERVER_PRIO:+chrt -f $QV_SERVER_PRIO} "$SERVER" --listen none --rooms "127.0.0.1:$PORT" > "$LOG/server.log" 2>&1 &
+${QV_SERVER_PRIO:+chrt -f $QV_SERVER_PRIO} "$SERVER" --listen none --rooms "127.0.0.1:$PORT" ${QV_SERVER_ARGS:-} > "$LOG/server.log" 2>&1 &
 SPID=$!
 SAMPLER=""
 trap 'kill $SPID 2>/dev/null || true; [ -n "$SAMPLER" ] && kill $SAMPLER 2>/dev/null || true; wait 2>/dev/null || true' EXIT

@@ -8,6 +8,7 @@
 #include "content/track/TrackContent.h"
 #include "content/ui/ShopCatalogue.h"
 #include "engine/core/World.h"
+#include "engine/render/RichText.h"
 #include "game/localization/AllLanguages.h"
 #include "game/state/Modules.h"
 #include "game/track/CreatePoolTerrains.h"
@@ -44,6 +45,9 @@ std::string StartGame(World& world, FontLibrary* fonts, const std::string& first
             AllLanguages::Load(AllLanguages::DefaultAssetDir(), Modules::coinBonusInvite);
         !error.empty())
         return "text catalogue: " + error;
+
+    // The texts' highlighted words sit on navy cards: the usual dark green reads at 2.5:1 there.
+    RichText::SetNamedColor("green", kHighlightGreen);
 
     // A synthesis the caller started ahead (or a bank it made) is kept.
     GameContent& content = CurrentGameContent();

@@ -2,6 +2,8 @@
 // The game's own scenes and the launch that leads into them.
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace qv {
 
 class FontLibrary;
@@ -9,6 +11,8 @@ class World;
 
 inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainGameScene = "MainGame";
+// What <color=green> shows in the game's texts: 4.5:1 and more on every dialog card.
+inline constexpr Color32 kHighlightGreen{76, 217, 100, 255};
 
 // Registers "Loading" and "MainGame".
 void RegisterGameScenes();

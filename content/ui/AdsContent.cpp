@@ -176,7 +176,9 @@ GameObject* BuildFreeReward(MainSceneContext& ctx, Transform* parent, const std:
     Button* watch =
         board::AddButton(w, "ButtonViewAds", d.card, {0, -150}, {280, 74}, c.green, "", 28);
     Text* status = watch->gameObject()->GetComponentInChildren<Text>(true);
-    status->transform().SetLocalPosition({20, 2, 0});
+    // Right of the video icon (x -128 to -84), whatever the language's length.
+    status->transform().SetLocalPosition({26, 2, 0});
+    if (auto* box = status->gameObject()->GetComponent<RectTransform>()) box->sizeDelta = {204, 60};
     status->bestFit = true;
     status->minSize = 12;
     AddImage(w, "Video", T(watch), {-106, 0}, {44, 44}, icons::Video());

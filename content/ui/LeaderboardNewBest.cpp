@@ -57,6 +57,8 @@ PageHighScore* BuildNewBestPage(MainSceneContext& ctx) {
 
     Text* prompt =
         AddText(w, "TextTapToContinue", canvas, {0, -330}, {440, 50}, "", board::Style(28));
+    prompt->bestFit = true;
+    prompt->minSize = 16;
     board::Outline(prompt, 2);
     prompt->gameObject()->AddComponent<PulseGraphic>();
     page->textTapToContinue = prompt;

@@ -13,6 +13,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/Widgets.h"
 #include "game/effects/AutoDisableMe.h"
+#include "game/online/BoardNotice.h"
 #include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
 #include "game/state/TextLoading.h"
@@ -67,27 +68,42 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     AddImage(w, "Frame", T(avatar), {0, 0}, {46, 46}, board::Ring(), {0.55f, 0.62f, 0.95f, 1});
     Text* name = AddText(w, "Name", r, {-8, 0}, {200, 40}, "",
                          Style(20, c.rowText, true, TextAnchor::MiddleLeft));
+    // A long name takes a second, smaller line instead of running over the score.
     name->bestFit = true;
-    name->minSize = 12;
-    name->wrap = false;
+    name->minSize = 10;
     look->name = name;
     Text* score = AddText(w, "Score", r, {150, 0}, {110, 40}, "",
                           Style(22, {0.85f, 0.35f, 0.05f, 1}, true, TextAnchor::MiddleRight));
+    score->wrap = false;
+    score->bestFit = true;
+    score->minSize = 14;
     look->score = score;
     return row->gameObject();
 }
 
-// A loading panel with its animated text; the text is returned for relabelling.
-GameObject* BuildLoading(World& w, Transform* parent, Ref<Text>& label) {
+// A loading panel with its animated text; the text is returned for relabelling. With a page
+// it also tells an empty or failed board, and its retry button asks the page again.
+GameObject* BuildLoading(World& w, Transform* parent, Ref<Text>& label,
+                         PageAchievement* page = nullptr) {
     RectTransform* rt = CreateUIStretch(w, "Loading", parent);
     GameObject* panel = rt->gameObject();
-    AddImage(w, "Spinner", T(panel), {0, 20}, {54, 54}, board::Ring(), Colors().gold)
-        ->gameObject()
-        ->AddComponent<SpinGraphic>()
-        ->degreesPerSecond = -220;
-    label = AddText(w, "TextLoading", T(panel), {0, -34}, {300, 40}, "Loading", Style(22));
+    UIImage* spinner =
+        AddImage(w, "Spinner", T(panel), {0, 20}, {54, 54}, board::Ring(), Colors().gold);
+    spinner->gameObject()->AddComponent<SpinGraphic>()->degreesPerSecond = -220;
+    label = AddText(w, "TextLoading", T(panel), {0, -34}, {400, 40}, "Loading", Style(22));
+    label->bestFit = true;
+    label->minSize = 12;
     auto* loading = panel->AddComponent<TextLoading>();
     loading->textLoading = label.get();
+    if (!page) return panel;
+    auto* notice = panel->AddComponent<BoardNotice>();
+    notice->label = label.get();
+    notice->spinner = spinner->gameObject();
+    Button* retry = board::AddButton(w, "ButtonRetry", T(panel), {0, -96}, {200, 54},
+                                     Colors().tabActive, "", 22);
+    OnClick(retry, page, &PageAchievement::ButtonRetryClick);
+    retry->gameObject()->SetActive(false);
+    notice->retry = retry;
     return panel;
 }
 
@@ -106,8 +122,8 @@ UIImage* BuildTab(World& w, Transform* parent, float x, Ref<Text>& label) {
     UIImage* tab = AddImage(w, "Tab", parent, {x, 0}, {110, 48}, board::Pill(), Colors().tabIdle);
     tab->raycastTarget = true;
     tab->gameObject()->AddComponent<Button>()->targetGraphic = tab;
+    // Two short lines rather than letters too small to read.
     Text* text = AddText(w, "Text", T(tab), {0, 1}, {100, 40}, "", Style(15));
-    text->wrap = false;
     text->bestFit = true;
     text->minSize = 10;
     label = text;
@@ -199,10 +215,10 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     page->parentListMultiplayer = race;
     page->pointListFriend = page->pointListCountry = page->pointListWorld =
         page->pointListMultiplayer = {0, -14, 0};
-    page->panelLoadingA = BuildLoading(w, T(friends), page->textLoadingA);
-    page->panelLoadingB = BuildLoading(w, T(worldBoard), page->textLoadingB);
-    page->panelLoadingC = BuildLoading(w, T(country), page->textLoadingC);
-    page->panelLoadingD = BuildLoading(w, T(race), page->textLoadingD);
+    page->panelLoadingA = BuildLoading(w, T(friends), page->textLoadingA, page);
+    page->panelLoadingB = BuildLoading(w, T(worldBoard), page->textLoadingB, page);
+    page->panelLoadingC = BuildLoading(w, T(country), page->textLoadingC, page);
+    page->panelLoadingD = BuildLoading(w, T(race), page->textLoadingD, page);
 
     // Friends: the player's own row over the login prompt.
     UIImage* own = AddImage(w, "OwnRow", T(friends), {0, 118}, {kBoardSize.x - 8, kRowHeight - 6},
@@ -222,6 +238,8 @@ PageAchievement* BuildLeaderboardPage(MainSceneContext& ctx) {
     OnClick(loginButton, page, &PageAchievement::ButtonLoginFacebook);
     page->textNoteBonus =
         AddText(w, "TextNoteBonus", T(login), {0, -72}, {400, 32}, "", Style(18, c.gold));
+    page->textNoteBonus->bestFit = true;
+    page->textNoteBonus->minSize = 12;
     page->panelFBLogin = login->gameObject();
 
     // --- tabs ---

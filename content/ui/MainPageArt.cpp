@@ -113,12 +113,20 @@ Button* AddFullButton(World& w, const std::string& name, Transform* parent, Colo
     return button;
 }
 
+namespace {
+constexpr float kDimmerOverhang = 6000;  // layout units beyond the column, both sides together
+}  // namespace
+
 Dialog AddDialog(World& w, const std::string& name, Transform* parent, Vector2 cardSize,
                  Color cardColor) {
     Dialog d;
     RectTransform* root = CreateUIStretch(w, name, parent);
     d.root = root->gameObject();
     d.outside = AddFullButton(w, "Dimmer", &root->transform(), Colors().dim);
+    // In a landscape window the layout is a column in the middle: the dimmer reaches past
+    // it to the window's sides, and a press there is a press outside the card too.
+    if (auto* dim = d.outside->gameObject()->GetComponent<RectTransform>())
+        dim->sizeDelta = {kDimmerOverhang, 0};
     UIImage* card =
         AddImage(w, "Card", &root->transform(), {0, 0}, cardSize, board::Panel(), cardColor);
     card->raycastTarget = true;  // presses on the card are not presses outside it

@@ -136,10 +136,10 @@ void BuildMissionPanels(MainPageBuild& b, Transform* play) {
     missions->gameObject()->SetActive(false);
     b.page.panelMissions = missions->gameObject();
 
-    // Right of the missions pill (x -236 to -88), inside the right edge.
+    // Right of the missions pill (x -236 to -88), left of the record button (x 181 to 231).
     UIImage* challenge =
-        AddImage(w, "PanelChallenge", play, {78, 236}, {300, 50}, board::Pill(), c.glass);
-    RectTransform* content = CreateUIRect(w, "Content", &challenge->transform(), {0, 0}, {280, 44});
+        AddImage(w, "PanelChallenge", play, {46, 236}, {250, 50}, board::Pill(), c.glass);
+    RectTransform* content = CreateUIRect(w, "Content", &challenge->transform(), {0, 0}, {232, 44});
     auto* row = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 4;
     row->childAlignment = TextAnchor::MiddleCenter;

@@ -32,14 +32,14 @@ void BuildRecordControls(MainPageBuild& b) {
     OnClick(record, b.page, &PageMainGame::ButtonRecord);
     b.page.imgRecordIcon = IconOf(record);
     if (UIImage* dot = b.page.imgRecordIcon.get()) dot->color = b.page.colorRecordStop;
-    Button* stop = mainui::AddRoundButton(w, "ButtonStopRecord", &play->transform(), {206, 168},
-                                          50, c.glass, icons::Stop());
+    Button* stop = mainui::AddRoundButton(w, "ButtonStopRecord", &play->transform(), {206, 168}, 50,
+                                          c.glass, icons::Stop());
     OnClick(stop, b.page, &PageMainGame::ButtonStopRecord);
 
-    Button* share = mainui::AddRoundButton(w, "ButShareVideo", &menu->transform(), {-192, -100}, 68,
+    Button* share = mainui::AddRoundButton(w, "ButShareVideo", &menu->transform(), {-184, -100}, 68,
                                            c.pink, icons::Video());
     Text* label =
-        AddText(w, "Label", &share->transform(), {0, -46}, {110, 24}, "", board::Style(15));
+        AddText(w, "Label", &share->transform(), {0, -46}, {104, 24}, "", board::Style(15));
     label->bestFit = true;
     label->minSize = 9;
     board::Outline(label, 1.5f);

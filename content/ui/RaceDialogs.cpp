@@ -77,7 +77,7 @@ void BuildFindBox(MainPageBuild& b) {
     spinner->gameObject()->AddComponent<SpinGraphic>()->degreesPerSecond = -200;
     find->iconLoading = spinner->gameObject();
     Text* number =
-        AddText(w, "NumLoading", d.card, {0, -40}, {160, 110}, "3", board::Style(96, c.gold));
+        AddText(w, "NumLoading", d.card, {0, -40}, {160, 120}, "3", board::Style(96, c.gold));
     board::Outline(number, 4);
     find->numLoading = number->gameObject();
     Text* waiting = AddText(w, "TextWaiting", d.card, {0, -40}, {380, 40}, "",

@@ -66,6 +66,7 @@ struct RoomClient::Impl {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     bool linked = false;  // ENet connection established
+    enet_uint32 lastHeard = 0, lastIncoming = 0;
     std::vector<Incoming> inbox;
     std::thread worker;
     std::atomic<bool> quit{false};
@@ -94,7 +95,10 @@ struct RoomClient::Impl {
         ENetAddress addr{};
         if (enet_address_set_host(&addr, h.c_str()) != 0) return "cannot resolve \"" + h + "\"";
         addr.port = static_cast<enet_uint16>(port);
-        host = enet_host_create(nullptr, 1, rp::kChannelCount, 0, 0);
+        ENetAddress local{};
+        bool bind = !settings.localAddress.empty() &&
+                    enet_address_set_host_ip(&local, settings.localAddress.c_str()) == 0;
+        host = enet_host_create(bind ? &local : nullptr, 1, rp::kChannelCount, 0, 0);
         if (!host) return "cannot open a UDP socket";
         host->maximumPacketSize = rp::kMaxPacketBytes;
         peer = enet_host_connect(host, &addr, rp::kChannelCount, 0);
@@ -123,6 +127,12 @@ struct RoomClient::Impl {
         while (got > 0) {
             if (e.type == ENET_EVENT_TYPE_CONNECT) {
                 linked = true;
+                lastHeard = enet_time_get();
+                lastIncoming = peer->incomingDataTotal;
+                // The silence rule above finds a cut link; ENet's own, on acknowledgements
+                // only, is kept for a server that never acknowledges.
+                enet_peer_timeout(peer, 0, std::max(10000, 3 * settings.timeoutMs),
+                                  std::max(30000, 8 * settings.timeoutMs));
                 inbox.push_back({Incoming::Connected, {}, {}});
             } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 inbox.push_back({Incoming::Packet,
@@ -141,11 +151,21 @@ struct RoomClient::Impl {
             }
             got = enet_host_check_events(host, &e);
         }
-        // A live server acknowledges at least our ping every half second; silence beyond the
-        // timeout is a cut link, found sooner than by ENet's backed-off resends.
+        // Anything from the server shows it is there (ENet's byte counter grows with every
+        // datagram and is zeroed once a second); a late acknowledgement under load does not
+        // make it gone. Silence beyond the timeout is a cut link, found sooner than by
+        // ENet's backed-off resends.
+        enet_uint32 now = enet_time_get();
+        if (host && linked) {
+            if (peer->incomingDataTotal != lastIncoming && peer->incomingDataTotal != 0)
+                lastHeard = now;
+            lastIncoming = peer->incomingDataTotal;
+        }
         if (host && linked && peer->lastReceiveTime != 0 &&
-            ENET_TIME_DIFFERENCE(enet_time_get(), peer->lastReceiveTime) >
-                static_cast<enet_uint32>(settings.timeoutMs)) {
+            ENET_TIME_LESS(lastHeard, peer->lastReceiveTime))
+            lastHeard = peer->lastReceiveTime;
+        if (host && linked &&
+            ENET_TIME_DIFFERENCE(now, lastHeard) > static_cast<enet_uint32>(settings.timeoutMs)) {
             inbox.push_back({Incoming::Closed, {}, {}});
             enet_peer_reset(peer);
             enet_host_destroy(host);
@@ -650,6 +670,11 @@ const std::string& RoomClient::lastError() const {
 int RoomClient::ping() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->peer && impl_->linked ? static_cast<int>(impl_->peer->roundTripTime) : 0;
+}
+
+int RoomClient::socketHandle() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->host ? static_cast<int>(impl_->host->socket) : -1;
 }
 
 }  // namespace qv::net

@@ -17,6 +17,7 @@ struct RoomClientSettings {
     int connectTimeoutMs = 5000;
     int timeoutMs = 3500;           // a silent server counts as gone after this
     int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
+    std::string localAddress;       // the IP to send from; empty: any (load tests pick one)
 };
 
 enum class ClientState { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };
@@ -72,6 +73,8 @@ public:
     const std::string& lastError() const;
     // Round-trip time to the server in milliseconds (0 when not connected).
     int ping() const;
+    // The UDP socket (-1 when none), for a caller that waits on many clients' sockets.
+    int socketHandle() const;
 
     struct Impl;
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace qv::AtomicFile {
@@ -92,8 +93,9 @@ ReadResult Read(const std::string& path, std::string& out, size_t limit, std::st
     return ReadResult::ok;
 }
 
-WriteResult Write(const std::string& path, std::string_view data, bool replace,
+WriteResult Write(const std::string& linkOrPath, std::string_view data, bool replace,
                   std::string& error) {
+    const std::string path = FollowLinks(linkOrPath);
     std::string temp = path + kTempMark + "XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -144,7 +146,42 @@ WriteResult Write(const std::string& path, std::string_view data, bool replace,
     return WriteResult::ok;
 }
 
-void RemoveLeftovers(const std::string& path) {
+std::string FollowLinks(const std::string& start) {
+    std::string path = start;
+    // The same bound the kernel puts on a chain of links; a loop ends here too.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return path;
+        std::string next(target.data(), static_cast<size_t>(n));
+        path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+    }
+    return path;
+}
+
+bool IsDanglingLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+std::string CorruptName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".corrupt-" + stamp;
+    std::string name = base;
+    struct stat st {};
+    for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+void RemoveLeftovers(const std::string& linkOrPath) {
+    const std::string path = FollowLinks(linkOrPath);
     const std::string dir = DirectoryOf(path);
     const std::string prefix = BaseName(path) + kTempMark;
     DIR* d = ::opendir(dir.c_str());

@@ -41,6 +41,7 @@ constexpr LanguageCode kLanguages[] = {
 constexpr const char* kChinese[] = {"Chinese", "Chinese Simplified", "Chinese Traditional"};
 
 std::string gId;
+bool gSessionOnly = false;
 std::string gLanguageOverride;
 
 std::string Lower(std::string_view s) {
@@ -68,11 +69,32 @@ std::string LanguageByName(std::string_view name) {
     return "";
 }
 
-bool IsValidId(std::string_view s) {
-    if (s.size() != 32) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
-    return true;
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view SkipBomAndSpace(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    return text;
+}
+
+// The leading hex digits of a damaged file, lowercase.
+std::string HexPrefix(std::string_view text) {
+    std::string out;
+    for (char c : SkipBomAndSpace(text)) {
+        if (!IsHexDigit(c)) break;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// A fresh identifier that keeps `prefix` (the guard key of the saved data) when it is whole.
+std::string NewIdKeeping(const std::string& prefix) {
+    std::string id = Device::NewId();
+    if (prefix.size() >= 5) id.replace(0, 5, prefix.substr(0, 5));
+    return id;
 }
 
 }  // namespace
@@ -98,36 +120,60 @@ std::string Device::NewId() {
     return id;
 }
 
+std::string Device::ReadId(std::string_view text) {
+    std::string_view rest = SkipBomAndSpace(text);
+    if (rest.size() < 32) return "";
+    for (size_t i = 0; i < 32; ++i)
+        if (!IsHexDigit(rest[i])) return "";
+    if (rest.size() > 32 && IsHexDigit(rest[32])) return "";  // a longer number is no id
+    return Lower(rest.substr(0, 32));
+}
+
 std::string Device::LoadOrCreateId(const std::string& dataDir, std::string& error) {
     error.clear();
     if (dataDir.empty()) {
-        error = "no data directory; the device identifier lasts for this session only";
+        error = "no data directory";
         return NewId();
     }
     const std::string path = dataDir + "/device-id";
     AtomicFile::RemoveLeftovers(path);
+    // A link to a missing file may be a drive not mounted yet: the id there comes back.
+    if (AtomicFile::IsDanglingLink(path)) {
+        error = path + " is a link to " + AtomicFile::FollowLinks(path) + ", which does not exist";
+        return NewId();
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string text, readError;
         AtomicFile::ReadResult r = AtomicFile::Read(path, text, 4096, readError);
         if (r == AtomicFile::ReadResult::ok) {
-            while (!text.empty() &&
-                   (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-                text.pop_back();
-            if (IsValidId(text)) return text;
+            if (std::string id = ReadId(text); !id.empty()) return id;
         }
         if (r == AtomicFile::ReadResult::failed) {
             error = readError;
             return NewId();
         }
-        const bool replace = r != AtomicFile::ReadResult::missing;
-        if (replace)
-            std::fprintf(stderr, "quorvane: %s is damaged; a new device identifier is made\n",
-                         path.c_str());
-        const std::string id = NewId();
-        switch (AtomicFile::Write(path, id + "\n", replace, error)) {
+        std::string prefix;
+        if (r != AtomicFile::ReadResult::missing) {
+            prefix = HexPrefix(text);
+            const std::string target = AtomicFile::FollowLinks(path);
+            const std::string aside = AtomicFile::CorruptName(target);
+            if (std::rename(target.c_str(), aside.c_str()) != 0) {
+                error = path + " is damaged and cannot be moved aside";
+                return NewId();
+            }
+            std::fprintf(stderr,
+                         "quorvane: %s is damaged (kept as %s); a new device identifier "
+                         "is made%s\n",
+                         path.c_str(), aside.c_str(),
+                         prefix.size() >= 5 ? " that keeps the saved progress" : "");
+        }
+        const std::string id = NewIdKeeping(prefix);
+        std::string writeError;
+        switch (AtomicFile::Write(path, id + "\n", false, writeError)) {
             case AtomicFile::WriteResult::ok:
                 return id;
             case AtomicFile::WriteResult::failed:
+                error = writeError;
                 return id;
             case AtomicFile::WriteResult::exists:
                 break;  // another process was first: read it
@@ -139,11 +185,19 @@ std::string Device::LoadOrCreateId(const std::string& dataDir, std::string& erro
 
 bool Device::Init(const std::string& dataDir, std::string& error) {
     gId = LoadOrCreateId(dataDir, error);
-    // An identifier that cannot be kept is no reason to stop: this session gets its own.
-    if (!error.empty())
-        std::fprintf(stderr, "quorvane: device identifier not kept (%s); using one for this "
-                     "session only\n", error.c_str());
+    gSessionOnly = !error.empty();
+    // An identifier that cannot be kept is no reason to stop: this session gets its own, and
+    // the progress saved under the real one stays untouched for the next launch.
+    if (gSessionOnly)
+        std::fprintf(stderr,
+                     "quorvane: device identifier not kept (%s); this session plays "
+                     "with one of its own and its progress will not be saved\n",
+                     error.c_str());
     return true;
+}
+
+bool Device::SessionOnly() {
+    return gSessionOnly;
 }
 
 const std::string& Device::UniqueIdentifier() {

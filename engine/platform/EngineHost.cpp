@@ -11,9 +11,9 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpSystem.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/SocialNetwork.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/ScreenRecorder.h"
+#include "engine/platform/SocialNetwork.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/NullDevice.h"
@@ -29,7 +29,9 @@ namespace qv {
 
 EngineHost::EngineHost() = default;
 
-EngineHost::~EngineHost() { Shutdown(); }
+EngineHost::~EngineHost() {
+    Shutdown();
+}
 
 bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     config_ = config;
@@ -46,6 +48,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     wc.height = config.height;
     wc.headless = config.headless;
     wc.hidden = config.hidden;
+    wc.msaaSamples = config.msaaSamples;
     window_ = Window::Create(wc, &error);
     if (!window_) return false;
 
@@ -56,8 +59,10 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     }
 
     std::unique_ptr<RenderDevice> device;
-    if (config.headless) device = std::make_unique<NullDevice>();
-    else device = std::make_unique<GLDevice>();
+    if (config.headless)
+        device = std::make_unique<NullDevice>();
+    else
+        device = std::make_unique<GLDevice>();
     auto renderer = std::make_unique<Renderer>(std::move(device));
     renderer_ = renderer.get();
 
@@ -65,11 +70,11 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     World& w = *world_;
     if (config.seed) w.rng().Seed(*config.seed);
     w.AddSystem<HttpSystem>();
-    w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
+    w.AddSystem<net::NetworkSystem>();           // connects only when a race asks it to
     w.AddSystem<SocialNetwork>(config.dataDir);  // after HTTP: answers arrive the same frame
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
-                                                             : AudioOutput::Device);
+                                                              : AudioOutput::Device);
     w.AddSystem<PhysicsWorld>();
     UISystem& ui = w.AddSystem<UISystem>();
     ui.buildDrawList = !config.headless;
@@ -94,7 +99,9 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
     window_->PollEvents(events);
     for (const WindowEvent& e : events) {
         switch (e.type) {
-            case WindowEventType::Quit: quit = true; break;
+            case WindowEventType::Quit:
+                quit = true;
+                break;
             case WindowEventType::Resize:
                 input->SetScreenSize(e.width, e.height);
                 if (auto* rs = w.GetSystem<RenderSystem>()) rs->SetScreenSize(e.width, e.height);
@@ -102,23 +109,31 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
             case WindowEventType::PointerDown:
                 if (e.button == 0) input->QueuePointer(PointerEvent::Down, e.position, e.pointer);
                 break;
-            case WindowEventType::PointerMove: input->QueuePointer(PointerEvent::Move, e.position, e.pointer); break;
+            case WindowEventType::PointerMove:
+                input->QueuePointer(PointerEvent::Move, e.position, e.pointer);
+                break;
             case WindowEventType::PointerUp:
                 if (e.button == 0) input->QueuePointer(PointerEvent::Up, e.position, e.pointer);
                 break;
             case WindowEventType::KeyDown:
                 if (!e.repeat) input->QueueKey(e.key, true);
                 break;
-            case WindowEventType::KeyUp: input->QueueKey(e.key, false); break;
-            case WindowEventType::TextInput: input->QueueText(e.text); break;
-            default: break;
+            case WindowEventType::KeyUp:
+                input->QueueKey(e.key, false);
+                break;
+            case WindowEventType::TextInput:
+                input->QueueText(e.text);
+                break;
+            default:
+                break;
         }
     }
     ScreenRecorder& recorder = ScreenRecorder::Instance();
     recorder.Update();
     w.Step(dt);
     if (!config_.headless)
-        if (auto* rs = w.GetSystem<RenderSystem>()) recorder.CaptureFrame(rs->width(), rs->height());
+        if (auto* rs = w.GetSystem<RenderSystem>())
+            recorder.CaptureFrame(rs->width(), rs->height());
     if (!screenshotPath.empty()) SaveScreenshot(screenshotPath);
     window_->Present();
     return !quit && !Application::QuitRequested();

@@ -17,11 +17,12 @@ class Preferences;
 
 struct EngineConfig {
     bool headless = true;
-    bool hidden = false;          // a window never shown, without sound (renders all the same)
-    std::string dataDir;          // must be set
+    bool hidden = false;  // a window never shown, without sound (renders all the same)
+    std::string dataDir;  // must be set
     int width = 540, height = 900;
-    std::string language;         // the device language override, e.g. "Russian"
+    std::string language;  // the device language override, e.g. "Russian"
     std::optional<uint64_t> seed;
+    int msaaSamples = -1;  // the window's multisampling; -1 lets the driver's speed decide
 };
 
 class EngineHost {

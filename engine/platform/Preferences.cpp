@@ -195,19 +195,6 @@ bool ParseEntry(std::string_view line, std::string& key, Preferences::Value& val
     return true;
 }
 
-std::string CorruptName(const std::string& path) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".corrupt-" + stamp;
-    std::string name = base;
-    struct stat st {};
-    for (int n = 2; ::lstat(name.c_str(), &st) == 0; ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
 }  // namespace
 
 Preferences::~Preferences() {
@@ -301,6 +288,11 @@ bool Preferences::Open(const std::string& path) {
     std::vector<std::string> dropped;
     switch (AtomicFile::Read(path, text, kMaxFileBytes, error)) {
         case AtomicFile::ReadResult::missing:
+            if (AtomicFile::IsDanglingLink(path))
+                std::fprintf(stderr,
+                             "quorvane: preferences file %s is a link to %s, which does not "
+                             "exist; starting with empty preferences, saved there\n",
+                             path.c_str(), AtomicFile::FollowLinks(path).c_str());
             return true;
         case AtomicFile::ReadResult::failed:
             writeBlocked_ = true;
@@ -316,8 +308,10 @@ bool Preferences::Open(const std::string& path) {
             break;
     }
 
-    const std::string aside = CorruptName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    // Through a link the damaged file is its target; the link stays for the next save.
+    const std::string damaged = AtomicFile::FollowLinks(path);
+    const std::string aside = AtomicFile::CorruptName(damaged);
+    if (std::rename(damaged.c_str(), aside.c_str()) != 0) {
         writeBlocked_ = true;
         std::fprintf(stderr,
                      "quorvane: preferences file %s is damaged (%s) and cannot be moved aside; "

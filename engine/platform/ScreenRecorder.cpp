@@ -1,6 +1,7 @@
 #include "engine/platform/ScreenRecorder.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,14 @@ double ThreadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+size_t ReadFile(char* buffer, size_t size, size_t count, void* file) {
+    return std::fread(buffer, size, count, static_cast<FILE*>(file));
+}
+
+int AbortWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(cancel)->load() ? 1 : 0;
+}
+
 size_t KeepAnswer(char* data, size_t size, size_t count, void* user) {
     auto& text = *static_cast<std::string*>(user);
     const size_t n = size * count;
@@ -56,6 +65,7 @@ ScreenRecorder& ScreenRecorder::Instance() {
 ScreenRecorder::ScreenRecorder() = default;
 
 ScreenRecorder::~ScreenRecorder() {
+    cancelUpload_ = true;
     if (uploader_.joinable()) uploader_.join();
 }
 
@@ -89,8 +99,10 @@ void ScreenRecorder::Attach(bool rendersWindow, const std::string& dataDir, Wind
 void ScreenRecorder::Detach() {
     StopRecording();
     for (auto& encoder : finishing_) encoder->Wait();
-    Update();  // the finished files' reports
+    Update();              // the finished files' reports
+    cancelUpload_ = true;  // the file stays in recordings/ and can be shared at the next launch
     if (uploader_.joinable()) uploader_.join();
+    cancelUpload_ = false;
     Update();
     finishing_.clear();
     grabber_.reset();  // while the GL context still exists
@@ -195,11 +207,14 @@ void ScreenRecorder::FinishFile() {
 
 void ScreenRecorder::CaptureFrame(int width, int height) {
     // Encoders whose files are done are let go here, off the hot path's way.
+    const size_t finishing = finishing_.size();
     std::erase_if(finishing_, [](const std::unique_ptr<VideoEncoder>& e) {
         if (!e->finished()) return false;
         e->Wait();
         return true;
     });
+    // The encoder's frames were freed on its own thread's heap: hand them back to the system.
+    if (finishing_.size() < finishing) malloc_trim(0);
     if (state_ != State::recording) return;
     const int64_t due = static_cast<int64_t>(std::floor(RecordedSeconds() * settings_.fps)) + 1;
     if (due <= ticksEmitted_) return;
@@ -216,7 +231,8 @@ void ScreenRecorder::CaptureFrame(int width, int height) {
         encoder_ = std::move(encoder);
     }
     if (!grabber_)
-        grabber_ = std::make_unique<FrameGrabber>(window_ ? window_->CreateWorkerContext() : nullptr);
+        grabber_ =
+            std::make_unique<FrameGrabber>(window_ ? window_->CreateWorkerContext() : nullptr);
     // The per-frame cost: starting the encoder once per recording is not part of it.
     const double t0 = ThreadCpuMs();
     frame_ = encoder_->TakeBuffer();
@@ -272,9 +288,12 @@ void ScreenRecorder::Upload(const std::string& path) {
     const long timeoutMs = settings_.uploadTimeoutMs;
     uploader_ = std::thread([this, path, url, base, timeoutMs] {
         std::string error, id;
-        std::ifstream in(path, std::ios::binary);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) error = "cannot read " + path;
+        // Streamed from the file: a long recording never sits in memory whole.
+        FILE* in = std::fopen(path.c_str(), "rb");
+        curl_off_t size = -1;
+        if (in && std::fseek(in, 0, SEEK_END) == 0) size = std::ftell(in);
+        if (in) std::rewind(in);
+        if (!in || size < 0) error = "cannot read " + path;
         long status = 0;
         if (error.empty()) {
             CURL* curl = curl_easy_init();
@@ -285,23 +304,29 @@ void ScreenRecorder::Upload(const std::string& path) {
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
             curl_easy_setopt(curl, CURLOPT_POST, 1L);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFile);
+            curl_easy_setopt(curl, CURLOPT_READDATA, in);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, size);
             curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, KeepAnswer);
+            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelUpload_);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &id);
             CURLcode rc = curl_easy_perform(curl);
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
             curl_slist_free_all(headers);
             curl_easy_cleanup(curl);
-            if (rc != CURLE_OK)
+            if (rc == CURLE_ABORTED_BY_CALLBACK)
+                error = "stopped by quitting; " + path + " is kept";
+            else if (rc != CURLE_OK)
                 error = curl_easy_strerror(rc);
             else if (status != 200)
                 error = "the server answered " + std::to_string(status) + ": " + id;
             else if (!IsVideoId(id))
                 error = "the server gave no video id";
         }
+        if (in) std::fclose(in);
         Post([this, error, id, base] {
             uploading_ = false;
             if (!error.empty()) {

@@ -7,6 +7,7 @@
 //
 // Main thread only. The engine host drives it: Update at the start of each
 // frame (events are delivered there), CaptureFrame after the frame is rendered.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,7 @@ private:
     bool shareWhenFinished_ = false;
     std::thread uploader_;
     bool uploading_ = false;
+    std::atomic<bool> cancelUpload_{false};  // quitting never waits for a slow server
 
     double captureMsTotal_ = 0, captureMsMax_ = 0;
     int64_t captures_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/platform/SocialNetwork.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "engine/core/World.h"
@@ -64,16 +65,57 @@ void SocialNetwork::Init(const SocialSettings& settings, std::string,
 
 void SocialNetwork::LoadToken() {
     std::string text, error;
-    if (AtomicFile::Read(tokenPath_, text, kTokenFileMax, error) != AtomicFile::ReadResult::ok)
+    switch (AtomicFile::Read(tokenPath_, text, kTokenFileMax, error)) {
+        case AtomicFile::ReadResult::ok:
+            break;
+        case AtomicFile::ReadResult::missing:
+            if (AtomicFile::IsDanglingLink(tokenPath_))
+                std::fprintf(stderr,
+                             "social network: %s is a link to a missing file; logged "
+                             "out for this session\n",
+                             tokenPath_.c_str());
+            return;
+        default:
+            // Kept as it is: once readable again it logs in to the same account.
+            std::fprintf(stderr,
+                         "social network: log-in not read (%s); logged out for this "
+                         "session, the file is kept\n",
+                         error.c_str());
+            return;
+    }
+    std::string token, id;
+    if (!ParseTokenFile(text, token, id)) {
+        std::fprintf(stderr,
+                     "social network: %s is damaged; logged out until the next "
+                     "log-in\n",
+                     tokenPath_.c_str());
         return;
-    const size_t line = text.find('\n');
-    if (line == std::string::npos) return;
-    std::string token = text.substr(0, line), id = text.substr(line + 1);
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-    // A damaged file counts as logged out; the next log-in writes a good one.
-    if (!IsHex64(token) || id.empty() || id.size() > 32) return;
+    }
     token_ = std::move(token);
     userId_ = std::move(id);
+}
+
+bool SocialNetwork::ParseTokenFile(std::string_view text, std::string& token, std::string& id) {
+    // Editors and copies add byte order marks, CR line ends, spaces and padding NULs.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size() && lines.size() < 2;) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line;
+        for (char c : text.substr(start, end - start))
+            if (c != '\r' && c != ' ' && c != '\t' && c != '\0') line += c;
+        if (!line.empty()) lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (lines.size() < 2) return false;
+    for (char& c : lines[0]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!IsHex64(lines[0]) || lines[1].size() > 32) return false;
+    for (char c : lines[1])
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    token = lines[0];
+    id = lines[1];
+    return true;
 }
 
 bool SocialNetwork::SaveToken(const std::string& token, const std::string& id, std::string& error) {
@@ -191,6 +233,14 @@ void SocialNetwork::FrameStart(World&) {
             if (result.json.is_discarded()) result.json = nullptr;
             result.error = ErrorOf(r, result.json);
             if (r.picture()) result.picture = *r.picture();
+            // The token and id stay: a server restored from a backup knows them again.
+            if (r.status() == 401 && !token_.empty() && !reportedRefusal_) {
+                reportedRefusal_ = true;
+                std::fprintf(stderr,
+                             "social network: the server refused the log-in of account "
+                             "%s (%s); log in again to go on\n",
+                             userId_.c_str(), result.error.c_str());
+            }
         }
         if (p->done) p->done(result);
     }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/System.h"
@@ -121,6 +122,9 @@ public:
 
     void FrameStart(World&) override;
 
+    // The token (64 hex digits, lowercased) and account id of a social-token file's text.
+    static bool ParseTokenFile(std::string_view text, std::string& token, std::string& id);
+
 private:
     struct Pending;
     void LogIn(std::function<void(const SocialLoginResult&)> done);
@@ -137,6 +141,7 @@ private:
     std::function<void()> initDone_;
     int activations_ = 0;
     std::string token_, userId_;
+    bool reportedRefusal_ = false;
     SocialDialogs* dialogs_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
     bool warnedUnavailable_ = false;

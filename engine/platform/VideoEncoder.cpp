@@ -161,6 +161,8 @@ bool VideoEncoder::Open(const std::string& path, int sourceWidth, int sourceHeig
     AVDictionary* options = nullptr;
     av_dict_set(&options, "preset", "veryfast", 0);
     av_dict_set(&options, "crf", "23", 0);
+    // No look-ahead queue of raw frames: tens of megabytes less while recording.
+    av_dict_set(&options, "tune", "zerolatency", 0);
     rc = avcodec_open2(s.codec, h264, &options);
     av_dict_free(&options);
     if (rc < 0) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qv::RichText {
 
@@ -75,11 +77,27 @@ bool EqualsIgnoreCase(std::string_view a, const char* b) {
     return i == a.size() && b[i] == 0;
 }
 
+std::vector<std::pair<std::string, Color32>>& Overrides() {
+    static std::vector<std::pair<std::string, Color32>> overrides;
+    return overrides;
+}
+
 Color32 Unpack(uint32_t v) {
     return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
             static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 }  // namespace
+
+void SetNamedColor(std::string_view name, Color32 color) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& [n, c] : Overrides())
+        if (n == key) {
+            c = color;
+            return;
+        }
+    Overrides().emplace_back(std::move(key), color);
+}
 
 std::optional<Color32> ParseColor(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -101,6 +119,8 @@ std::optional<Color32> ParseColor(std::string_view v) {
         bool alpha = v.size() == 4 || v.size() == 8;
         return Color32(byte(0), byte(1), byte(2), alpha ? byte(3) : 255);
     }
+    for (const auto& [name, color] : Overrides())
+        if (EqualsIgnoreCase(v, name.c_str())) return color;
     for (const Named& n : kNames)
         if (EqualsIgnoreCase(v, n.name)) return Unpack(n.rgba);
     return std::nullopt;

@@ -23,6 +23,9 @@ std::vector<char32_t> DecodeUtf8(std::string_view text);
 std::vector<StyledChar> Parse(std::string_view text, Color32 baseColor, bool richText = true);
 // "green", "lime", "orange", "red", "yellow" and the other usual names, or #RGB(A) hex.
 std::optional<Color32> ParseColor(std::string_view value);
+// A game's own shade for a colour name, used from then on instead of the usual one (its
+// dark "green" is unreadable on a dark card). Main thread, before texts are laid out.
+void SetNamedColor(std::string_view name, Color32 color);
 }  // namespace RichText
 
 }  // namespace qv

@@ -30,7 +30,6 @@ void PinDriverLibraries() {
 }
 }  // namespace
 
-
 namespace {
 SDL_Window* AsWindow(void* w) {
     return static_cast<SDL_Window*>(w);
@@ -118,6 +117,13 @@ int FingerPointer(SDL_FingerID id, bool release) {
 }
 }  // namespace
 
+int AutoSamplesFor(const std::string& renderer) {
+    // Mesa's llvmpipe and softpipe, its classic swrast, and SwiftShader rasterize on the CPU.
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return 0;
+    return 4;
+}
+
 std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* error) {
     std::unique_ptr<Window> w(new Window());
     w->vsync_ = config.vsync;
@@ -149,26 +155,47 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
                    (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
 
+    // Created hidden: with automatic multisampling the window may be made twice.
+    const Uint32 hiddenFlags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
+    const bool automatic = config.msaaSamples < 0;
     SDL_Window* sw = nullptr;
-    for (int samples : {config.msaaSamples, 0}) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(0, samples));
-        sw = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, flags);
-        if (sw || samples == 0) break;
+    SDL_GLContext ctx = nullptr;
+    int chosen = automatic ? 4 : config.msaaSamples;
+    for (int attempt = 0; attempt < 2 && !ctx; ++attempt) {
+        for (int samples : {chosen, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(0, samples));
+            sw = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, hiddenFlags);
+            chosen = samples;
+            if (sw || samples == 0) break;
+        }
+        if (!sw) break;
+        ctx = SDL_GL_CreateContext(sw);
+        if (!ctx) break;
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        w->renderer_ = name ? name : "";
+        if (!automatic || chosen == 0 || AutoSamplesFor(w->renderer_) == chosen) break;
+        // A software rasterizer: the same window again without multisampling.
+        chosen = AutoSamplesFor(w->renderer_);
+        SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(sw);
+        ctx = nullptr;
+        sw = nullptr;
     }
     if (!sw) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open the window");
     }
     w->window_ = sw;
-    SDL_GLContext ctx = SDL_GL_CreateContext(sw);
+    w->msaaSamples_ = chosen;
     if (!ctx) {
         SDL_DestroyWindow(sw);
         w->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot create an OpenGL 3.3 core context");
     }
+    if (!config.hidden) SDL_ShowWindow(sw);
     w->context_ = ctx;
     PinDriverLibraries();
     glewExperimental = GL_TRUE;

@@ -22,8 +22,15 @@ struct WindowConfig {
     bool hidden = false;  // a real window and context that is never shown (a bot racer)
     bool vsync = true;
     int targetFrameRate = -1;  // <= 0: no pacing beyond vertical sync
-    int msaaSamples = 4;       // falls back to none when the display has no such mode
+    // Multisampling of the window: kAutoSamples picks 4 on a GPU and none on a software
+    // rasterizer, where 4x costs most of the frame; a count asks for exactly that (falling
+    // back to none when the display has no such mode).
+    static constexpr int kAutoSamples = -1;
+    int msaaSamples = kAutoSamples;
 };
+
+// The sample count kAutoSamples picks for a driver's GL_RENDERER text.
+int AutoSamplesFor(const std::string& renderer);
 
 class Window {
 public:
@@ -63,6 +70,10 @@ public:
     // A context sharing this one's objects, for a worker thread; null without GL.
     std::unique_ptr<GLWorkerContext> CreateWorkerContext();
 
+    // What the driver gave: its GL_RENDERER text and the samples per pixel of the window.
+    const std::string& renderer() const { return renderer_; }
+    int msaaSamples() const { return msaaSamples_; }
+
 private:
     Window() = default;
     void UpdateSizes();
@@ -73,6 +84,8 @@ private:
     bool vsync_ = true;
     int targetFrameRate_ = -1;
     std::vector<WindowEvent> injected_;
+    std::string renderer_;
+    int msaaSamples_ = 0;
     std::chrono::steady_clock::time_point nextFrame_{};
 };
 

@@ -10,9 +10,13 @@
 
 namespace qv {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-std::shared_ptr<Texture> UIImage::mainTexture() const { return sprite ? sprite->texture : nullptr; }
+std::shared_ptr<Texture> UIImage::mainTexture() const {
+    return sprite ? sprite->texture : nullptr;
+}
 
 void UIImage::PopulateMesh(UIMesh& mesh, const Rect& rectIn) {
     Rect r = rectIn;
@@ -35,7 +39,8 @@ void UIImage::PopulateMesh(UIMesh& mesh, const Rect& rectIn) {
     } else if (type != Type::Filled || fillAmount >= 1) {
         UIGeometry::AddQuad(mesh, r, uv, col);
     } else {
-        UIGeometry::AddFilled(mesh, r, uv, col, {fillMethod, fillOrigin, Mathf::Clamp01(fillAmount), fillClockwise});
+        UIGeometry::AddFilled(mesh, r, uv, col,
+                              {fillMethod, fillOrigin, Mathf::Clamp01(fillAmount), fillClockwise});
     }
 }
 

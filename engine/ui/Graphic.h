@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/UIGeometry.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/UIGeometry.h"
 #include "engine/render/UIMesh.h"
 
 namespace qv {
@@ -50,15 +50,17 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
-    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0
+                         // bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
 
     template <class V>
     void Reflect(V& v) {
         Graphic::Reflect(v);
-        v("type", type)("fillMethod", fillMethod)("fillAmount", fillAmount)("fillOrigin", fillOrigin)(
-            "fillClockwise", fillClockwise)("preserveAspect", preserveAspect);
+        v("type", type)("fillMethod", fillMethod)("fillAmount", fillAmount)(
+            "fillOrigin", fillOrigin)("fillClockwise", fillClockwise)("preserveAspect",
+                                                                      preserveAspect);
     }
     void PopulateMesh(UIMesh& mesh, const Rect& rect) override;
     std::shared_ptr<Texture> mainTexture() const override;

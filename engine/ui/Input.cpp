@@ -13,7 +13,9 @@ void Input::QueueKey(Key key, bool down) {
     queuedKeys_.push_back({key, down});
 }
 
-void Input::QueueText(const std::string& utf8) { queuedText_ += utf8; }
+void Input::QueueText(const std::string& utf8) {
+    queuedText_ += utf8;
+}
 
 void Input::SetScreenSize(int width, int height) {
     if (width > 0) screenWidth_ = width;

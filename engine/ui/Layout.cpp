@@ -20,8 +20,12 @@ std::vector<RectTransform*> LayoutChildren(RectTransform& self) {
     return out;
 }
 
-float AlignX(TextAnchor a) { return float(int(a) % 3) * 0.5f; }
-float AlignY(TextAnchor a) { return 1.0f - float(int(a) / 3) * 0.5f; }
+float AlignX(TextAnchor a) {
+    return float(int(a) % 3) * 0.5f;
+}
+float AlignY(TextAnchor a) {
+    return 1.0f - float(int(a) / 3) * 0.5f;
+}
 
 // Puts a child's rectangle at (x, yTop) measured from the group's top-left corner.
 void Place(RectTransform& self, RectTransform& child, float x, float yTop, float w, float h) {
@@ -38,8 +42,10 @@ void Place(RectTransform& self, RectTransform& child, float x, float yTop, float
 Vector2 Layout::PreferredSize(RectTransform& rt, float widthHint) {
     GameObject* go = rt.gameObject();
     Vector2 s = rt.sizeDelta;
-    if (auto* g = go->GetComponent<LayoutGroup>()) s = g->PreferredSize(rt);
-    else if (auto* t = go->GetComponent<Text>()) s = t->PreferredSize(widthHint > 0 ? widthHint : rt.rect().width);
+    if (auto* g = go->GetComponent<LayoutGroup>())
+        s = g->PreferredSize(rt);
+    else if (auto* t = go->GetComponent<Text>())
+        s = t->PreferredSize(widthHint > 0 ? widthHint : rt.rect().width);
     if (auto* le = go->GetComponent<LayoutElement>()) {
         if (le->preferredWidth >= 0) s.x = le->preferredWidth;
         if (le->preferredHeight >= 0) s.y = le->preferredHeight;
@@ -107,7 +113,8 @@ void HorizontalLayoutGroup::Arrange(RectTransform& self) {
     float extra = childForceExpandWidth && childControlWidth && !kids.empty() && innerW > total
                       ? (innerW - total) / kids.size()
                       : 0;
-    float x = padding.left + (extra == 0 ? std::max(0.0f, (innerW - total) * AlignX(childAlignment)) : 0);
+    float x =
+        padding.left + (extra == 0 ? std::max(0.0f, (innerW - total) * AlignX(childAlignment)) : 0);
     for (size_t i = 0; i < kids.size(); ++i) {
         RectTransform* c = kids[i];
         float h = childControlHeight || childForceExpandHeight ? innerH : c->rect().height;
@@ -133,7 +140,8 @@ Vector2 HorizontalLayoutGroup::PreferredSize(RectTransform& self) {
 int GridLayoutGroup::Columns(float width) const {
     if (columns > 0) return columns;
     float inner = width - padding.left - padding.right;
-    return std::max(1, static_cast<int>((inner + cellSpacing.x) / std::max(1.0f, cellSize.x + cellSpacing.x)));
+    return std::max(
+        1, static_cast<int>((inner + cellSpacing.x) / std::max(1.0f, cellSize.x + cellSpacing.x)));
 }
 
 void GridLayoutGroup::Arrange(RectTransform& self) {
@@ -150,8 +158,9 @@ Vector2 GridLayoutGroup::PreferredSize(RectTransform& self) {
     auto kids = LayoutChildren(self);
     int cols = Columns(self.rect().width);
     int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + cols - 1) / cols;
-    return {padding.left + padding.right + cols * cellSize.x + std::max(0, cols - 1) * cellSpacing.x,
-            padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * cellSpacing.y};
+    return {
+        padding.left + padding.right + cols * cellSize.x + std::max(0, cols - 1) * cellSpacing.x,
+        padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * cellSpacing.y};
 }
 
 }  // namespace qv

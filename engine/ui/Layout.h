@@ -41,7 +41,8 @@ public:
     void Reflect(V& v) {
         v("padding", padding)("spacing", spacing)("childAlignment", childAlignment)(
             "childControlWidth", childControlWidth)("childControlHeight", childControlHeight)(
-            "childForceExpandWidth", childForceExpandWidth)("childForceExpandHeight", childForceExpandHeight);
+            "childForceExpandWidth", childForceExpandWidth)("childForceExpandHeight",
+                                                            childForceExpandHeight);
     }
     // Places the children inside the group's rectangle.
     virtual void Arrange(RectTransform& self) = 0;
@@ -93,6 +94,6 @@ public:
 namespace Layout {
 // The size a UI element would like, from its layout element, layout group or text.
 Vector2 PreferredSize(RectTransform& rt, float widthHint = -1);
-}
+}  // namespace Layout
 
 }  // namespace qv

@@ -56,7 +56,8 @@ Vector2 RectTransform::LocalToScreen(Vector2 local) const {
 
 Rect RectTransform::ScreenRect() const {
     Vector2 c[4] = {LocalToScreen({rect_.x, rect_.y}), LocalToScreen({rect_.xMax(), rect_.y}),
-                    LocalToScreen({rect_.x, rect_.yMax()}), LocalToScreen({rect_.xMax(), rect_.yMax()})};
+                    LocalToScreen({rect_.x, rect_.yMax()}),
+                    LocalToScreen({rect_.xMax(), rect_.yMax()})};
     Vector2 mn = c[0], mx = c[0];
     for (auto& p : c) {
         mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};

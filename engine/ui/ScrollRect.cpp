@@ -51,13 +51,17 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) {
     Rect c = ContentBounds(), v = ViewBounds();
     if (horizontal) {
         float mn = c.x + delta.x, mx = c.xMax() + delta.x;
-        if (mn > v.x) off.x = v.x - mn;
-        else if (mx < v.xMax()) off.x = v.xMax() - mx;
+        if (mn > v.x)
+            off.x = v.x - mn;
+        else if (mx < v.xMax())
+            off.x = v.xMax() - mx;
     }
     if (vertical) {
         float mn = c.y + delta.y, mx = c.yMax() + delta.y;
-        if (mx < v.yMax()) off.y = v.yMax() - mx;
-        else if (mn > v.y) off.y = v.y - mn;
+        if (mx < v.yMax())
+            off.y = v.yMax() - mx;
+        else if (mn > v.y)
+            off.y = v.y - mn;
     }
     return off;
 }
@@ -180,9 +184,11 @@ void UIBody2D::FixedUpdate() {
             if (!other || !ort) continue;
             Vector3 op = s->localPosition();
             Rect orr = ort->rect();
-            bool overlapX = op.x + orr.x < before.x + mr.xMax() && op.x + orr.xMax() > before.x + mr.x;
+            bool overlapX =
+                op.x + orr.x < before.x + mr.xMax() && op.x + orr.xMax() > before.x + mr.x;
             float otherTop = op.y + orr.yMax();
-            if (overlapX && otherTop <= before.y + mr.y + 0.5f) rest = std::max(rest, otherTop - mr.y);
+            if (overlapX && otherTop <= before.y + mr.y + 0.5f)
+                rest = std::max(rest, otherTop - mr.y);
         }
     }
     if (p.y < rest) {

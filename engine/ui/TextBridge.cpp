@@ -37,9 +37,10 @@ void InstallTextEngine(FontLibrary& fonts, UISystem* ui) {
         Color32 c(s.color);
         // Lay out in screen pixels so glyphs are sharp, then bring back to local units.
         char key[160];
-        std::snprintf(key, sizeof key, "%p|%d|%.2f|%.2f|%.2f|%.2f|%d%d%d%d|%d|%u|%d", (void*)s.font, s.size,
-                      rect.x, rect.y, rect.width, rect.height, c.r, c.g, c.b, c.a, int(s.alignment),
-                      lib->atlasTexture() ? lib->atlasTexture()->version() : 0u, int(s.bestFit));
+        std::snprintf(key, sizeof key, "%p|%d|%.2f|%.2f|%.2f|%.2f|%d%d%d%d|%d|%u|%d", (void*)s.font,
+                      s.size, rect.x, rect.y, rect.width, rect.height, c.r, c.g, c.b, c.a,
+                      int(s.alignment), lib->atlasTexture() ? lib->atlasTexture()->version() : 0u,
+                      int(s.bestFit));
         std::string k = std::string(key) + t.text;
         if (k != t.layoutKey) {
             TextLayoutResult r;
@@ -49,7 +50,8 @@ void InstallTextEngine(FontLibrary& fonts, UISystem* ui) {
             t.layoutMesh = std::move(r.mesh);
             t.layoutKey = std::move(k);
         }
-        out.vertices.insert(out.vertices.end(), t.layoutMesh.vertices.begin(), t.layoutMesh.vertices.end());
+        out.vertices.insert(out.vertices.end(), t.layoutMesh.vertices.begin(),
+                            t.layoutMesh.vertices.end());
         uint32_t base = static_cast<uint32_t>(out.vertices.size() - t.layoutMesh.vertices.size());
         for (uint32_t i : t.layoutMesh.indices) out.indices.push_back(base + i);
     };

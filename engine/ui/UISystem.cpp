@@ -248,7 +248,7 @@ InputField* UISystem::focusedInput() const {
     return f && f->isFocused() && f->isActiveAndEnabled() ? f : nullptr;
 }
 
-void UISystem::Route(World&, Input& input) {
+void UISystem::Route(World& w, Input& input) {
     for (const PointerEvent& e : input.pointerEvents()) {
         Vector2 delta = e.position - pointer_.position;
         pointer_.position = e.position;
@@ -299,7 +299,10 @@ void UISystem::Route(World&, Input& input) {
     }
     if (InputField* f = focusedInput()) {
         if (!input.inputString().empty()) f->AppendText(input.inputString());
-        if (input.GetKeyDown(Key::Backspace)) f->Backspace();
+        if (input.GetKeyDown(Key::Backspace))
+            f->Backspace();
+        else if (input.GetKey(Key::Backspace))
+            f->HoldBackspace(w.time().unscaledDeltaTime);
         if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape))
             f->DeactivateInputField();
     }

@@ -11,7 +11,8 @@ namespace qv {
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
     for (const Transform* t = &gameObject()->transform(); t; t = t->parent())
-        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && !g->interactable)
+            return false;
     return true;
 }
 
@@ -20,11 +21,14 @@ Color Selectable::tint() const {
     return pressed_ ? pressedColor : normalColor;
 }
 
-void Button::OnPointerClick(const PointerData&) { Press(); }
+void Button::OnPointerClick(const PointerData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
-    if (onClick.size() == 0 && wiring::kTrace) wiring::Report("Button::Press", gameObject(), "no listener");
+    if (onClick.size() == 0 && wiring::kTrace)
+        wiring::Report("Button::Press", gameObject(), "no listener");
     onClick.Invoke();
 }
 
@@ -60,7 +64,9 @@ void Slider::OnPointerDown(const PointerData& p) {
     SetFromPointer(p);
 }
 
-void Slider::OnDrag(const PointerData& p) { SetFromPointer(p); }
+void Slider::OnDrag(const PointerData& p) {
+    SetFromPointer(p);
+}
 
 void Slider::LateUpdate() {
     float t = normalizedValue();
@@ -80,7 +86,8 @@ void InputField::SetText(const std::string& t) {
         // Count code points, not bytes.
         size_t cps = 0, i = 0;
         for (; i < v.size(); ++i)
-            if ((static_cast<unsigned char>(v[i]) & 0xC0) != 0x80 && ++cps > size_t(characterLimit)) break;
+            if ((static_cast<unsigned char>(v[i]) & 0xC0) != 0x80 && ++cps > size_t(characterLimit))
+                break;
         v.resize(i);
     }
     if (v == text_) return;
@@ -103,22 +110,76 @@ void InputField::DeactivateInputField() {
 void InputField::AppendText(const std::string& utf8) {
     std::string clean;
     for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;  // no control characters
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            clean += c;  // no control characters
     if (!clean.empty()) SetText(text_ + clean);
 }
 
 void InputField::Backspace() {
+    held_ = 0;
     if (text_.empty()) return;
     size_t i = text_.size() - 1;
     while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
     SetText(text_.substr(0, i));
 }
 
+void InputField::HoldBackspace(float seconds) {
+    const float before = held_;
+    held_ += seconds;
+    // Every repeat instant passed in this step deletes once.
+    for (float at = kRepeatDelay; at <= held_ && !text_.empty(); at += kRepeatInterval) {
+        if (at <= before) continue;
+        const float keep = held_;
+        Backspace();
+        held_ = keep;
+    }
+}
+
+std::string InputField::FitToBox(const std::string& shown, bool keepEnd) const {
+    Text* t = textComponent.get();
+    auto* box = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!box || box->rect().width <= 0) return shown;
+    const float width = box->rect().width;
+    auto fits = [&](const std::string& s) {
+        t->text = s;
+        return t->PreferredSize(-1).x <= width;
+    };
+    if (fits(shown)) return shown;
+    std::string s = shown;
+    auto isStart = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+    if (keepEnd) {
+        while (!s.empty() && !fits(s)) {
+            size_t next = 1;
+            while (next < s.size() && !isStart(s[next])) ++next;
+            s.erase(0, next);
+        }
+        return s;
+    }
+    const std::string more = "\u2026";
+    while (!s.empty() && !fits(s + more)) {
+        size_t last = s.size() - 1;
+        while (last > 0 && !isStart(s[last])) --last;
+        s.resize(last);
+    }
+    return s + more;
+}
+
 void InputField::Update() {
     caretTime_ += Time::unscaledDeltaTime();
     if (Text* t = textComponent.get()) {
-        bool caret = focused_ && std::fmod(caretTime_, 1.0f) < 0.5f;
-        t->text = text_ + (caret ? "|" : "");
+        // Measured again only when the text, the focus or the box changes.
+        const float width = t->gameObject()->GetComponent<RectTransform>()
+                                ? t->gameObject()->GetComponent<RectTransform>()->rect().width
+                                : 0;
+        if (text_ != fittedText_ || focused_ != fittedFocus_ || width != fittedWidth_) {
+            fitted_ = focused_ ? FitToBox(text_ + "|", true) : FitToBox(text_, false);
+            fittedText_ = text_;
+            fittedFocus_ = focused_;
+            fittedWidth_ = width;
+        }
+        // The caret's place is kept while it blinks off, so the text does not jump.
+        const bool caret = std::fmod(caretTime_, 1.0f) < 0.5f;
+        t->text = focused_ && !caret ? fitted_.substr(0, fitted_.size() - 1) : fitted_;
     }
     if (Graphic* p = placeholder.get()) p->gameObject()->SetActive(text_.empty() && !focused_);
 }

@@ -76,11 +76,11 @@ public:
     template <class V>
     void Reflect(V& v) {
         Selectable::Reflect(v);
-        v("fillRect", fillRect)("handleRect", handleRect)("minValue", minValue)("maxValue", maxValue)(
-            "wholeNumbers", wholeNumbers)("value", value_);
+        v("fillRect", fillRect)("handleRect", handleRect)("minValue", minValue)(
+            "maxValue", maxValue)("wholeNumbers", wholeNumbers)("value", value_);
     }
     float value() const { return value_; }
-    void SetValue(float v);                  // raises onValueChanged when it changes
+    void SetValue(float v);  // raises onValueChanged when it changes
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void OnPointerDown(const PointerData& p) override;
@@ -105,8 +105,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         Selectable::Reflect(v);
-        v("textComponent", textComponent)("placeholder", placeholder)("characterLimit", characterLimit)(
-            "text", text_);
+        v("textComponent", textComponent)("placeholder", placeholder)(
+            "characterLimit", characterLimit)("text", text_);
     }
     const std::string& text() const { return text_; }
     void SetText(const std::string& t);
@@ -116,13 +116,24 @@ public:
     void OnPointerClick(const PointerData&) override { ActivateInputField(); }
     // Typed text and editing keys, fed by the event system while focused.
     void AppendText(const std::string& utf8);
-    void Backspace();
-    void Update() override;  // caret blink and the shown text
+    void Backspace();  // the key going down: one character, and the repeat starts over
+    // The key held on for `seconds` more: after a short delay it repeats, as a keyboard does.
+    void HoldBackspace(float seconds);
+    // Caret blink and the shown text: the end where the caret is while editing, the start
+    // otherwise, cut to the box so a long path never runs out of its field.
+    void Update() override;
+
+    static constexpr float kRepeatDelay = 0.5f, kRepeatInterval = 0.05f;
 
 private:
+    std::string FitToBox(const std::string& shown, bool keepEnd) const;
     std::string text_;
     bool focused_ = false;
     float caretTime_ = 0;
+    float held_ = 0;
+    std::string fitted_, fittedText_;  // the shown text and what it was fitted from
+    bool fittedFocus_ = false;
+    float fittedWidth_ = -1;
 };
 
 // A surface that reports press, drag and release in screen pixels (swipes).

@@ -440,7 +440,8 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
         return;
     }
     if (dialog == page.mesPauseGame.get()) {
-        TapFirst(dialog, {"ButtonResume"}, now);
+        // Held for the menu (a recorded run goes home to be shared), it leaves the run.
+        TapFirst(dialog, {holdMenu ? "ButtonHome" : "ButtonResume"}, now);
         return;
     }
     if ((dialog == page.missionsBox.get() && Modules::dataMissionsUse.empty()) ||

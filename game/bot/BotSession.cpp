@@ -1,5 +1,6 @@
 #include "game/bot/BotSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,13 +30,17 @@ void SettleHttp(World& world) {
     HttpSystem* http = world.GetSystem<HttpSystem>();
     if (!http) return;
     HttpClient& client = http->client();
-    // Every transfer ends within the client's total time-out, so waiting that long (and a
-    // little for the hand-over) keeps replays exact; one that never answers is then an error.
-    const long total = client.settings().totalTimeoutMs;
-    const auto wait = total > 0 ? std::chrono::milliseconds(total + 500) : std::chrono::seconds(5);
-    const auto limit = std::chrono::steady_clock::now() + wait;
-    while (client.ReadyCount() < client.InFlight() && std::chrono::steady_clock::now() < limit)
+    // Transfers already found slow are not waited for again: a server that accepts and never
+    // answers costs the budget once, not a frozen menu at every visit.
+    static size_t slow = 0;
+    auto running = [&] {
+        return client.InFlight() - std::min(client.ReadyCount(), client.InFlight());
+    };
+    slow = std::min(slow, running());
+    const auto limit = std::chrono::steady_clock::now() + kSettleBudget;
+    while (running() > slow && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    slow = running();
 }
 
 }  // namespace qv::bot

@@ -13,7 +13,7 @@ bool gTried = false;
 std::string gError;
 
 TextTableInfo Plain(const char* name, TextGroup group, TextTable& table, TextSource source,
-                   const char* requiredMark) {
+                    const char* requiredMark) {
     return {name, group, &table, nullptr, source, requiredMark};
 }
 
@@ -127,6 +127,10 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(topNoName, top, TextSource::file, ""),
         QV_TEXT(topDoubleCoin, top, TextSource::file, ""),
         QV_TEXT(topLoading, top, TextSource::file, ""),
+        QV_TEXT(topNoScores, top, TextSource::file, ""),
+        QV_TEXT(topNoCountry, top, TextSource::file, ""),
+        QV_TEXT(topNoServer, top, TextSource::file, ""),
+        QV_TEXT(topRetry, top, TextSource::file, ""),
         QV_TEXT(topTopFriend, top, TextSource::file, ""),
         QV_TEXT(topTopCountry, top, TextSource::file, ""),
         QV_TEXT(topTopWorld, top, TextSource::file, ""),

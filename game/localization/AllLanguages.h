@@ -41,8 +41,8 @@ public:
 
     // Index order of every table.
     inline static const std::vector<std::string> listLanguage{
-        "English", "Русский", "Français", "Deutsche", "Español",   "Português",
-        "عربى",    "日本語",  "한국어",   "中文",     "Tiếng Việt"};
+        "English", "Русский", "Français", "Deutsch", "Español",   "Português",
+        "عربى",    "日本語",  "한국어",   "中文",    "Tiếng Việt"};
     inline static const std::vector<std::string> listLangShort{"EN", "RU", "FR", "DE", "ES", "PT",
                                                                "SA", "JP", "KR", "CN", "VN"};
     // Writable so a language can be withdrawn from the list and from adoption.
@@ -153,6 +153,7 @@ public:
     inline static TextTable topNoName;
     inline static TextTable topDoubleCoin;
     inline static TextTable topLoading;
+    inline static TextTable topNoScores, topNoCountry, topNoServer, topRetry;
     inline static TextTable topTopFriend;
     inline static TextTable topTopCountry;
     inline static TextTable topTopWorld;

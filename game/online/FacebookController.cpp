@@ -244,6 +244,7 @@ void FacebookController::OnGetScore(const SocialGraphResult& r) {
         Modules::fbAvatarEnemy = {};
     }
     scoresList = DeserializeScores(r.rawText);
+    if (!checkScore) boardError = r.error;
 
     if (panelGetInfo) Destroy(panelGetInfo.get());
     panelGetInfo = nullptr;

@@ -21,6 +21,7 @@ public:
     Ref<GameObject> panelGetInfo;
     bool isPostDone = false;
     bool isGetDone = false;
+    std::string boardError;  // of the last list fetch, for the page's retry
     bool getEnemy = false;
     bool checkScore = false;
     int oldScore = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/hero/HeroController.h"
 #include "game/localization/AllLanguages.h"
+#include "game/online/BoardNotice.h"
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
 #include "game/online/RankedRows.h"
@@ -19,6 +20,7 @@
 #include "game/online/ServiceLinks.h"
 #include "game/state/Modules.h"
 #include "game/ui/EffectUpScore.h"
+#include "server/protocol/ScoreProtocol.h"
 
 namespace qv {
 
@@ -143,6 +145,7 @@ void PageAchievement::CallStart() {
     InvokeRepeating("GetBoardScoreFacebook", 0, 1);
 
     statusPost = false;
+    postFailed_ = false;
     worldRequested_ = false;
     if (page::IsShown(Modules::containAchievement)) StartSequence(PostScore());
     Invoke("PostScoreWorld", 0);
@@ -150,8 +153,59 @@ void PageAchievement::CallStart() {
 
 void PageAchievement::ShowLoading(GameObject* panel) {
     if (!panel) return;
+    if (auto* notice = panel->GetComponent<BoardNotice>()) return notice->ShowLoading();
     panel->SetActive(true);
     panel->SendMessage("CallStart");  // restarts its animated loading text
+}
+
+void PageAchievement::ShowFailed(GameObject* panel) {
+    const int lang = Modules::indexLanguage;
+    if (auto* notice = panel ? panel->GetComponent<BoardNotice>() : nullptr)
+        notice->ShowFailed(AllLanguages::topNoServer[lang], AllLanguages::topRetry[lang]);
+}
+
+void PageAchievement::ShowEmpty(GameObject* panel, const std::string& text) {
+    if (auto* notice = panel ? panel->GetComponent<BoardNotice>() : nullptr)
+        notice->ShowEmpty(text);
+}
+
+// Without a post that went through the lists are never asked for: every tab still waiting
+// says so and offers the retry.
+void PageAchievement::ShowPostFailed() {
+    postFailed_ = true;
+    for (auto [instance, loading] : {std::pair{&panelTopCountry, panelLoadingC.get()},
+                                     std::pair{&panelTopWorld, panelLoadingB.get()},
+                                     std::pair{&panelTopMultiplayer, panelLoadingD.get()}})
+        if (!*instance) ShowFailed(loading);
+}
+
+void PageAchievement::ButtonRetryClick() {
+    page::ButtonSound();
+    if (!page::IsShown(Modules::containAchievement)) return;
+    for (auto [instance, loading] : {std::pair{&panelTopCountry, panelLoadingC.get()},
+                                     std::pair{&panelTopWorld, panelLoadingB.get()},
+                                     std::pair{&panelTopMultiplayer, panelLoadingD.get()}})
+        if (!*instance) ShowLoading(loading);
+    if (auto* notice = panelLoadingA ? panelLoadingA->GetComponent<BoardNotice>() : nullptr;
+        notice && notice->state() == BoardNotice::State::failed) {
+        ShowLoading(panelLoadingA);
+        services::ClearBoardFlags(fbController);
+        CancelInvoke("PostScoreFacebook");
+        CancelInvoke("GetScoreFacebook");
+        Invoke("PostScoreFacebook", 0);
+        Invoke("GetScoreFacebook", 0);
+    }
+    if (postFailed_ || !statusPost) {
+        postFailed_ = false;
+        statusPost = false;
+        StartSequence(PostScore());
+        CancelInvoke("PostScoreWorld");
+        Invoke("PostScoreWorld", 0);
+        return;
+    }
+    StartSequence(GetScoreCountry());
+    StartSequence(GetDataMultiplayer());
+    if (worldRequested_) StartBoardFetch(Board::World);
 }
 
 void PageAchievement::Update() {
@@ -166,11 +220,13 @@ void PageAchievement::OnDisable() {
 // --- score server ---
 
 Sequence PageAchievement::PostScore() {
-    return ScoreClient::PostScore(&statusPost);
+    co_await ScoreClient::PostScore(&statusPost);
+    if (!statusPost) ShowPostFailed();
 }
 
 void PageAchievement::PostScoreWorld() {
     if (!statusPost) {
+        if (postFailed_) return;  // the retry button starts again
         Invoke("PostScoreWorld", 1);
         return;
     }
@@ -187,25 +243,25 @@ void PageAchievement::StartBoardFetch(Board board) {
 }
 
 Sequence PageAchievement::GetScore() {
-    std::string answer;
+    std::string answer, error;
     co_await ScoreClient::Request(Modules::linkGet, ScoreClient::ListForm(), Modules::requestTime,
-                                  Modules::maxTime, &answer);
+                                  Modules::maxTime, &answer, &error);
     worldFetching_ = false;
-    ShowBoard(Board::World, answer);
+    ShowBoard(Board::World, answer, error);
 }
 
 Sequence PageAchievement::GetScoreCountry() {
-    std::string answer;
+    std::string answer, error;
     co_await ScoreClient::Request(Modules::linkGetCountry, ScoreClient::CountryListForm(),
-                                  Modules::requestTime, Modules::maxTime, &answer);
-    ShowBoard(Board::Country, answer);
+                                  Modules::requestTime, Modules::maxTime, &answer, &error);
+    ShowBoard(Board::Country, answer, error);
 }
 
 Sequence PageAchievement::GetDataMultiplayer() {
-    std::string answer;
+    std::string answer, error;
     co_await ScoreClient::Request(Modules::linkGetDataMultiplayer, ScoreClient::ListForm(),
-                                  Modules::requestTime, Modules::maxTime, &answer);
-    ShowBoard(Board::Race, answer);
+                                  Modules::requestTime, Modules::maxTime, &answer, &error);
+    ShowBoard(Board::Race, answer, error);
 }
 
 PageAchievement::BoardSlots PageAchievement::Slots(Board board) {
@@ -238,12 +294,21 @@ PageAchievement::BoardSlots PageAchievement::Slots(Board board) {
     }
 }
 
-bool PageAchievement::ShowBoard(Board board, const std::string& answer) {
+bool PageAchievement::ShowBoard(Board board, const std::string& answer, const std::string& error) {
     BoardSlots s = Slots(board);
     const std::vector<protocol::RankedRow> rows = ScoreClient::ReadList(answer);
     if (rows.empty()) {
         // A failed race list keeps the last race board.
-        if (s.loadingOnNoData) ShowLoading(s.loading);
+        if (!s.loadingOnNoData && *s.instance) return false;
+        if (*s.instance) Destroy(s.instance->get());
+        *s.instance = nullptr;
+        const int lang = Modules::indexLanguage;
+        if (!error.empty())
+            ShowFailed(s.loading);
+        else if (board == Board::Country && ScoreClient::CountryCode() == protocol::kNull)
+            ShowEmpty(s.loading, AllLanguages::topNoCountry[lang]);
+        else
+            ShowEmpty(s.loading, AllLanguages::topNoScores[lang]);
         return false;
     }
     if (!s.listTemplate) return false;
@@ -323,7 +388,13 @@ void PageAchievement::GetBoardScoreFacebook() {
     board->transform().SetLocalPosition(pointListFriend);
     if (parentListFriend) board->transform().SetParent(&parentListFriend->transform(), false);
     page::SetShown(panelFBLogin, false);
-    page::SetShown(panelLoadingA, false);
+    const std::string error = services::FriendsBoardError(fbController);
+    if (!error.empty())
+        ShowFailed(panelLoadingA);
+    else if (services::FriendsBoardRows(fbController) == 0)
+        ShowEmpty(panelLoadingA, AllLanguages::topNoScores[Modules::indexLanguage]);
+    else
+        page::SetShown(panelLoadingA, false);
 }
 
 void PageAchievement::ButtonLoginFacebook() {

@@ -120,13 +120,20 @@ public:
 
     // Builds a board from a list answer; false when the answer held no list.
     enum class Board { Country, World, Race };
-    bool ShowBoard(Board board, const std::string& answer);
+    // An empty answer shows the tab's empty note, a failed request (`error`) its retry.
+    bool ShowBoard(Board board, const std::string& answer, const std::string& error = "");
+    // Posts the score again and asks every tab without a board once more.
+    void ButtonRetryClick();
 
 private:
     struct BoardSlots;
     BoardSlots Slots(Board board);
     void ShowLoading(GameObject* panel);
+    void ShowFailed(GameObject* panel);
+    void ShowEmpty(GameObject* panel, const std::string& text);
+    void ShowPostFailed();
     void StartBoardFetch(Board board);
+    bool postFailed_ = false;
     bool worldRequested_ = false;
     bool worldFetching_ = false;
 };

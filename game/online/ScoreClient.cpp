@@ -72,7 +72,7 @@ HttpForm ScoreClient::DailyForm(const char* table) {
 }
 
 Sequence ScoreClient::Request(std::string url, HttpForm form, float requestTime, float maxTime,
-                              std::string* answer) {
+                              std::string* answer, std::string* error) {
     std::shared_ptr<HttpRequest> request = Http::Post(url, form);
     float runTime = 0;
     while (request && !request->isDone() && runTime < maxTime && requestTime > 0) {
@@ -82,6 +82,7 @@ Sequence ScoreClient::Request(std::string url, HttpForm form, float requestTime,
     // The polling phase is over; a slow server is still waited for.
     co_await WaitForRequest(request);
     if (answer) *answer = request ? request->text() : std::string();
+    if (error) *error = request ? request->error() : std::string("no HTTP service");
 }
 
 ScoreClient::SentCounters ScoreClient::CurrentCounters() {

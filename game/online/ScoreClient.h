@@ -43,9 +43,10 @@ public:
 
     // Starts a POST and waits for its answer: polled every requestTime until
     // maxTime has passed, then without limit. The request is never abandoned;
-    // whatever text arrives (or none, without an HTTP service) ends up in *answer.
+    // whatever text arrives (or none, without an HTTP service) ends up in *answer, and the
+    // transfer's error in *error.
     static Sequence Request(std::string url, HttpForm form, float requestTime, float maxTime,
-                            std::string* answer);
+                            std::string* answer, std::string* error = nullptr);
 
     // The score post with its race counters; *statusPost tells whether it went through.
     // A device whose identifier is "Null" never posts and counts as done.

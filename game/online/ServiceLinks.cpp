@@ -52,6 +52,16 @@ GameObject* TakeFriendsBoard(GameObject* fbController) {
     return fb->panelGetInfo.get();
 }
 
+std::string FriendsBoardError(GameObject* fbController) {
+    FacebookController* fb = Link(fbController);
+    return fb ? fb->boardError : std::string();
+}
+
+size_t FriendsBoardRows(GameObject* fbController) {
+    FacebookController* fb = Link(fbController);
+    return fb ? fb->scoresList.size() : 0;
+}
+
 void PostScore(GameObject* fbController, bool check) {
     if (FacebookController* fb = Link(fbController)) fb->PostScore(check);
 }

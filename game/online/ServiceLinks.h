@@ -18,6 +18,9 @@ bool IsPostDone(GameObject* fbController);
 void GetScores(GameObject* fbController, bool forEnemies, bool checkScore);
 // The friends board once it is done (isGetDone is cleared), else null.
 GameObject* TakeFriendsBoard(GameObject* fbController);
+// How the last friends' list went: its transfer's error ("" when it arrived) and its rows.
+std::string FriendsBoardError(GameObject* fbController);
+size_t FriendsBoardRows(GameObject* fbController);
 void PostScore(GameObject* fbController, bool check);
 
 inline void Login(GameObject* fbController) {

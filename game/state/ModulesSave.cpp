@@ -48,6 +48,7 @@ void LoadLanguage() {
 }
 
 void CheckVersion() {
+    if (!SaveLoadData::keepGuarded) return;  // the next launch with the real key does it
     if (PlayerPrefs::GetInt("SaveVersionCode", 0) == Modules::versionCode) return;
     PlayerPrefs::SetInt("SaveVersionCode", Modules::versionCode);
     PlayerPrefs::Save();
@@ -83,6 +84,7 @@ void CheckNewDay() {
 
 void Modules::LoadDataSave() {
     SaveLoadData::khoaBiMat = Device::UniqueIdentifier().substr(0, 5);
+    SaveLoadData::keepGuarded = !Device::SessionOnly();
 
     LoadSavedValues(SavedLoad::Progress);
     // The settings are read before the language step: adopting the device

@@ -73,6 +73,7 @@ std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_vie
 }
 
 void SaveLoadData::SaveData(const std::string& varName, const std::string& data, bool MaHoa) {
+    if (MaHoa && !keepGuarded) return;
     PlayerPrefs::SetString(varName, data);
     if (MaHoa) PlayerPrefs::SetString(varName + kTwinSuffix, MaHoaVigenere(data, khoaBiMat));
     PlayerPrefs::Save();
@@ -87,6 +88,7 @@ std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {
 }
 
 void SaveLoadData::DeleteVar(const std::string& varName) {
+    if (!keepGuarded) return;
     PlayerPrefs::DeleteKey(varName);
     PlayerPrefs::DeleteKey(varName + kTwinSuffix);
     PlayerPrefs::Save();

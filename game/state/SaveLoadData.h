@@ -14,6 +14,9 @@ public:
 
     // Replaced by Modules::LoadDataSave with the start of the device identifier.
     inline static std::string khoaBiMat = "Qv2k7R";
+    // False while the device identifier lasts for one session: guarded values written under
+    // its key would replace the progress the real identifier still unlocks.
+    inline static bool keepGuarded = true;
     // The cipher alphabet; the same order must be used for writing and reading.
     static constexpr std::string_view banKyTu =
         "ckmBLxP,CqZVDTIsKuNFHOztwpAUg.4j nhf2W3Jo59S-6aR8bivMQYeG7lX0;dyE1r";

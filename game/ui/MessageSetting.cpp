@@ -13,6 +13,7 @@
 #include "game/online/LabelFonts.h"
 #include "game/state/Modules.h"
 #include "game/ui/MessageBox.h"
+#include "server/protocol/ScoreProtocol.h"
 
 namespace qv {
 
@@ -31,7 +32,6 @@ const std::string& EffectLevel(int value) {
 }
 
 constexpr const char* kChangeLinkPath = "Others/ChangeLink.php";
-constexpr const char* kPrivacyPolicyPath = "Others/PrivacyPolicy.html";
 
 }  // namespace
 
@@ -162,7 +162,11 @@ std::string MessageSetting::PrivacyPolicyAddress() const {
     if (base.size() >= suffix.size() &&
         base.compare(base.size() - suffix.size(), suffix.size(), suffix) == 0)
         base.erase(base.size() - suffix.size());
-    return base + kPrivacyPolicyPath;
+    const int lang = Modules::indexLanguage;
+    const auto& codes = AllLanguages::listLangShort;
+    const std::string code =
+        lang >= 0 && lang < static_cast<int>(codes.size()) ? codes[lang] : "EN";
+    return base + protocol::kPrivacyPolicy + "?lang=" + code;
 }
 
 void MessageSetting::ButtonPrivacyPolicy() {

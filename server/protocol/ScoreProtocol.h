@@ -15,6 +15,8 @@ inline constexpr char kGetChallenge[] = "GetChallenge.php";
 inline constexpr char kChangeLink[] = "Others/ChangeLink.php";
 inline constexpr char kStoreLinkQuery[] = "?index=0";
 inline constexpr char kIconGame[] = "Others/Icons/IconVelmora.png";
+// The settings dialog's privacy policy, in the language of "?lang=" and a short code.
+inline constexpr char kPrivacyPolicy[] = "Others/PrivacyPolicy.html";
 
 inline constexpr char kTableScores[] = "useQuorvane";
 inline constexpr char kTableMissions[] = "MissionsOrvik";

@@ -1,12 +1,34 @@
 #include "server/rooms/Lobby.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace qv::rooms {
 
-Lobby::Lobby(const RoomServerConfig& config, std::string address, Presence* presence, Outbox& out)
-    : config_(config), address_(std::move(address)), presence_(presence), out_(out) {
+namespace {
+
+// A received text as a reason may show it: quoted, control characters and broken UTF-8
+// as '?', cut at 32 bytes.
+std::string Quoted(std::string_view text) {
+    std::string valid;
+    bool utf8 = CleanName(text, text.size(), valid);
+    size_t shown = std::min(text.size(), kMaxVersionBytes);
+    while (utf8 && shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xc0) == 0x80)
+        --shown;  // not inside a character
+    std::string out = "\"";
+    for (size_t i = 0; i < shown; ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        out += b < 0x20 || b == 0x7f || (b >= 0x80 && !utf8) ? '?' : static_cast<char>(b);
+    }
+    return out + (shown < text.size() ? "...\"" : "\"");
+}
+
+}  // namespace
+
+Lobby::Lobby(const RoomServerConfig& config, std::string address, Presence& presence, int relay,
+             Outbox& out)
+    : config_(config), address_(std::move(address)), presence_(presence), relay_(relay), out_(out) {
     // Room names made by the server differ between processes and restarts.
     roomCounter_ = std::random_device{}() & 0xffffff;
 }
@@ -15,6 +37,19 @@ void Lobby::Connected(ClientId id, double now) {
     Client& c = clients_[id];
     c.messages = TokenBucket(config_.messagesPerSecond, now);
     c.bytes = TokenBucket(config_.bytesPerSecond, now);
+    greetings_.emplace_back(now + config_.helloTimeoutMs / 1000.0, id);
+}
+
+void Lobby::Tick(double now) {
+    for (const ClaimResult& r : presence_.Answers(relay_)) Claimed(r);
+    while (!greetings_.empty() && greetings_.front().first <= now) {
+        ClientId id = greetings_.front().second;
+        greetings_.pop_front();
+        auto it = clients_.find(id);
+        if (it == clients_.end() || it->second.hello || it->second.dropped) continue;
+        it->second.dropped = true;
+        out_.Cut(id, "No greeting in time: disconnected by the room server.");
+    }
 }
 
 void Lobby::Disconnected(ClientId id) {
@@ -88,6 +123,12 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
         case Kind::Call: {
             Call m;
             if (!Decode(packet, m)) return Drop(id, c, bad);
+            if (m.method.size() > kMaxMethodNameBytes)
+                return Drop(id, c,
+                            "Method name longer than 64 bytes: disconnected by the room server.");
+            if (auto a = std::get_if<std::string>(&m.arg); a && a->size() > kMaxArgumentBytes)
+                return Drop(id, c,
+                            "Call argument larger than 16 KB: disconnected by the room server.");
             if (r) OnCall(c, *r, m);
             return;
         }
@@ -106,6 +147,9 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
         case Kind::State: {
             State m;
             if (!Decode(packet, m)) return Drop(id, c, bad);
+            if (m.data.size() > kMaxArgumentBytes)
+                return Drop(id, c,
+                            "State update larger than 16 KB: disconnected by the room server.");
             if (r) OnState(c, *r, m);
             return;
         }
@@ -115,13 +159,11 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
 }
 
 void Lobby::OnHello(ClientId id, Client& c, const Hello& m) {
-    if (m.version != config_.version) {
-        std::string shown;
-        if (!CleanName(m.version, kMaxVersionBytes, shown)) shown = "unknown";
+    if (m.version != config_.version)
         return Drop(id, c,
-                    "Game version " + shown + " is not supported by this room server (it needs " +
-                        config_.version + "). Please update the game.");
-    }
+                    "Game version " + Quoted(m.version) +
+                        " is not supported by this room server (it needs " +
+                        Quoted(config_.version) + "). Please update the game.");
     if (!CleanName(m.playerName, kMaxPlayerNameBytes, c.name))
         return Drop(id, c, "The player name must be valid UTF-8 of at most 32 bytes.");
     c.hello = true;
@@ -135,34 +177,69 @@ void Lobby::OnList(ClientId id) {
         if (Joinable(r))
             list.rooms.push_back({name, static_cast<int32_t>(r.members.size()), r.maxPlayers});
     }
-    if (presence_) {
-        for (const DirectoryRoom& d : presence_->OtherRooms()) {
-            if (list.rooms.size() >= static_cast<size_t>(kMaxRoomsListed)) break;
-            if (d.open && d.players < d.maxPlayers)
-                list.rooms.push_back({d.name, d.players, d.maxPlayers});
-        }
-    }
+    presence_.ForEachOpen(relay_, [&](const DirectoryRoom& d) {
+        if (list.rooms.size() >= static_cast<size_t>(kMaxRoomsListed)) return false;
+        list.rooms.push_back({d.name, d.players, d.maxPlayers});
+        return true;
+    });
     out_.Send(id, Encode(list));
 }
 
 void Lobby::OnCreate(ClientId id, Client& c, const CreateRoom& m) {
-    if (!c.room.empty()) return Fail(id, RoomOp::Create, "Already in a room.");
+    if (!c.room.empty() || c.creating) return Fail(id, RoomOp::Create, "Already in a room.");
     std::string name;
     if (!CleanName(m.name, kMaxRoomNameBytes, name))
         return Fail(id, RoomOp::Create, "The room name must be valid UTF-8 of at most 64 bytes.");
     if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersPerRoom)
         return Fail(id, RoomOp::Create, "A room takes from 1 to 16 players.");
-    if (name.empty()) name = NewRoomName();
-    if (rooms_.count(name) || (presence_ && !presence_->ClaimName(name)))
-        return Fail(id, RoomOp::Create, "Room name already exists.");
-    Room& r = rooms_[name];
-    r.name = name;
-    r.maxPlayers = m.maxPlayers;
-    Enter(id, c, r, true);
+    bool picked = name.empty();
+    if (picked) name = NewRoomName();
+    if (rooms_.count(name)) return Fail(id, RoomOp::Create, "Room name already exists.");
+    Claim({id, name, m.maxPlayers, picked, 0});
+}
+
+// The name must be free on every relay and process: the shared lobby answers later, and
+// the client waits in the lobby meanwhile.
+void Lobby::Claim(PendingCreate p) {
+    uint64_t ticket = nextTicket_++;
+    clients_[p.client].creating = ticket;
+    std::string name = p.name;
+    creates_[ticket] = std::move(p);
+    presence_.ClaimName(relay_, ticket, name);
+    // Without Redis the answer is there at once, and the room with it.
+    for (const ClaimResult& r : presence_.Answers(relay_)) Claimed(r);
+}
+
+void Lobby::Claimed(const ClaimResult& r) {
+    auto it = creates_.find(r.ticket);
+    if (it == creates_.end()) return;
+    PendingCreate p = std::move(it->second);
+    creates_.erase(it);
+    auto ci = clients_.find(p.client);
+    bool waiting = ci != clients_.end() && !ci->second.dropped && ci->second.creating == r.ticket;
+    if (r.answer == ClaimAnswer::Granted && (!waiting || rooms_.count(p.name))) {
+        presence_.Remove(p.name);  // the client went away meanwhile
+        return;
+    }
+    if (!waiting) return;
+    Client& c = ci->second;
+    c.creating = 0;
+    if (r.answer == ClaimAnswer::Busy)
+        return Fail(p.client, RoomOp::Create, "The room service is busy, try again.");
+    if (r.answer == ClaimAnswer::Taken) {
+        if (!p.picked || ++p.tries >= 5)
+            return Fail(p.client, RoomOp::Create, "Room name already exists.");
+        p.name = NewRoomName();
+        return Claim(std::move(p));
+    }
+    Room& room = rooms_[p.name];
+    room.name = p.name;
+    room.maxPlayers = p.maxPlayers;
+    Enter(p.client, c, room, true);
 }
 
 void Lobby::OnJoin(ClientId id, Client& c, const std::string& wanted, RoomOp op) {
-    if (!c.room.empty()) return Fail(id, op, "Already in a room.");
+    if (!c.room.empty() || c.creating) return Fail(id, op, "Already in a room.");
     std::string name;
     if (!CleanName(wanted, kMaxRoomNameBytes, name) || name.empty())
         return Fail(id, op, "No room of that name.");
@@ -173,8 +250,8 @@ void Lobby::OnJoin(ClientId id, Client& c, const std::string& wanted, RoomOp op)
             return Fail(id, op, "The room is full.");
         return Enter(id, c, it->second, false);
     }
-    if (presence_ && op == RoomOp::Join) {
-        if (auto d = presence_->Find(name); d && d->address != address_) {
+    if (op == RoomOp::Join) {
+        if (auto d = presence_.Find(relay_, name)) {
             size_t colon = d->address.rfind(':');
             if (colon != std::string::npos) {
                 Redirect m{d->address.substr(0, colon), std::atoi(d->address.c_str() + colon + 1),
@@ -187,18 +264,18 @@ void Lobby::OnJoin(ClientId id, Client& c, const std::string& wanted, RoomOp op)
 }
 
 void Lobby::OnRandom(ClientId id, Client& c) {
-    if (!c.room.empty()) return Fail(id, RoomOp::Random, "Already in a room.");
+    if (!c.room.empty() || c.creating) return Fail(id, RoomOp::Random, "Already in a room.");
     for (auto& [name, r] : rooms_)
         if (Joinable(r)) return Enter(id, c, r, false);
-    if (presence_) {
-        for (const DirectoryRoom& d : presence_->OtherRooms()) {
-            size_t colon = d.address.rfind(':');
-            if (!d.open || d.players >= d.maxPlayers || colon == std::string::npos) continue;
-            Redirect m{d.address.substr(0, colon), std::atoi(d.address.c_str() + colon + 1), d.name,
-                       RoomOp::Random};
-            return out_.Send(id, Encode(m));
-        }
-    }
+    std::optional<Redirect> to;
+    presence_.ForEachOpen(relay_, [&](const DirectoryRoom& d) {
+        size_t colon = d.address.rfind(':');
+        if (colon == std::string::npos) return true;
+        to = Redirect{d.address.substr(0, colon), std::atoi(d.address.c_str() + colon + 1), d.name,
+                      RoomOp::Random};
+        return false;
+    });
+    if (to) return out_.Send(id, Encode(*to));
     Fail(id, RoomOp::Random, "No open room.");
 }
 
@@ -238,7 +315,7 @@ void Lobby::Leave(ClientId id, Client& c) {
         it = r->objects.erase(it);
     }
     if (r->members.empty()) {
-        if (presence_) presence_->Remove(r->name);
+        presence_.Remove(r->name);
         rooms_.erase(r->name);
         return;
     }
@@ -248,8 +325,7 @@ void Lobby::Leave(ClientId id, Client& c) {
 }
 
 void Lobby::OnCall(Client& c, Room& r, const Call& m) {
-    if (m.method.empty() || m.method.size() > kMaxMethodNameBytes) return;
-    if (auto s = std::get_if<std::string>(&m.arg); s && s->size() > kMaxArgumentBytes) return;
+    if (m.method.empty()) return;
     CallFrom f{c.actor, c.actor == r.master, m.viewId, m.method, m.arg};
     std::string packet = Encode(f);
     if (m.target == CallTarget::MasterClient) {
@@ -285,8 +361,7 @@ void Lobby::OnDestroyObject(Client& c, Room& r, int viewId) {
 
 void Lobby::OnState(Client& c, Room& r, State& m) {
     auto it = r.objects.find(m.viewId);
-    if (it == r.objects.end() || it->second.owner != c.actor || m.data.size() > kMaxArgumentBytes)
-        return;
+    if (it == r.objects.end() || it->second.owner != c.actor) return;
     Broadcast(r, Encode(StateFrom{m.viewId, c.actor, std::move(m.data)}), c.actor, true);
 }
 
@@ -301,9 +376,7 @@ void Lobby::Drop(ClientId id, Client& c, const std::string& reason) {
 }
 
 void Lobby::Publish(const Room& r) {
-    if (presence_)
-        presence_->Publish(
-            {r.name, address_, static_cast<int>(r.members.size()), r.maxPlayers, r.open});
+    presence_.Publish({r.name, address_, static_cast<int>(r.members.size()), r.maxPlayers, r.open});
 }
 
 void Lobby::Broadcast(const Room& r, const std::string& packet, int exceptActor, bool state) {
@@ -324,7 +397,7 @@ bool Lobby::Joinable(const Room& r) const {
 std::string Lobby::NewRoomName() {
     for (;;) {
         std::string name = "Room" + std::to_string(++roomCounter_);
-        if (!rooms_.count(name) && (!presence_ || !presence_->Find(name))) return name;
+        if (!rooms_.count(name) && !presence_.Find(relay_, name)) return name;
     }
 }
 

@@ -3,6 +3,7 @@
 // checked here and answered or forwarded within the sender's room only. Transport-free,
 // so the room server drives it from its ENet loop.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,15 +27,21 @@ public:
     virtual void Send(ClientId to, const std::string& packet, bool state = false) = 0;
     // Tells the client why and disconnects it.
     virtual void Drop(ClientId client, const std::string& reason) = 0;
+    // The same for a client that never greeted: its slot is freed at once.
+    virtual void Cut(ClientId client, const std::string& reason) { Drop(client, reason); }
 };
 
 class Lobby {
 public:
-    Lobby(const RoomServerConfig& config, std::string address, Presence* presence, Outbox& out);
+    // `presence` is the lobby shared with the other relays, this one registered as `relay`.
+    Lobby(const RoomServerConfig& config, std::string address, Presence& presence, int relay,
+          Outbox& out);
 
     void Connected(ClientId id, double now);
     void Disconnected(ClientId id);
     void Received(ClientId id, std::string_view packet, double now);
+    // Answers of the shared lobby and the greeting deadline; called often.
+    void Tick(double now);
     size_t clientCount() const { return clients_.size(); }
     size_t roomCount() const { return rooms_.size(); }
 
@@ -43,7 +50,8 @@ private:
         bool hello = false;
         bool dropped = false;
         std::string name;
-        std::string room;  // empty: in the lobby
+        std::string room;       // empty: in the lobby
+        uint64_t creating = 0;  // the claim of a room name it waits for
         int actor = 0;
         TokenBucket messages, bytes;
     };
@@ -61,7 +69,17 @@ private:
         std::map<int, ObjectInfo> objects;
     };
 
+    struct PendingCreate {
+        ClientId client = 0;
+        std::string name;
+        int maxPlayers = 2;
+        bool picked = false;  // named by the server: another name may be tried
+        int tries = 0;
+    };
+
     void Handle(ClientId id, Client& c, std::string_view packet);
+    void Claim(PendingCreate p);
+    void Claimed(const ClaimResult& r);
     void OnHello(ClientId id, Client& c, const Hello& m);
     void OnCreate(ClientId id, Client& c, const CreateRoom& m);
     void OnJoin(ClientId id, Client& c, const std::string& name, RoomOp op);
@@ -83,10 +101,14 @@ private:
 
     RoomServerConfig config_;
     std::string address_;
-    Presence* presence_;
+    Presence& presence_;
+    int relay_;
     Outbox& out_;
     std::unordered_map<ClientId, Client> clients_;
     std::map<std::string, Room> rooms_;
+    std::unordered_map<uint64_t, PendingCreate> creates_;
+    uint64_t nextTicket_ = 1;
+    std::deque<std::pair<double, ClientId>> greetings_;  // deadline, client; in order
     uint64_t roomCounter_ = 0;
 };
 

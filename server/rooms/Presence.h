@@ -1,6 +1,10 @@
 #pragma once
-// The lobby that several room-server processes share: which process holds which room, so
-// a room list and a random join see every room and a client can be sent to its process.
+// The lobby that the relay threads of a process, and several processes, share: which
+// relay holds which room, so a room list and a random join see every room and a client
+// can be sent to the relay that holds its room. Every call is quick and never waits for
+// Redis: what needs Redis is answered later (Answers) or served from the last snapshot.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,31 +14,42 @@ namespace qv::rooms {
 
 struct DirectoryRoom {
     std::string name;
-    std::string address;  // "HOST:PORT" of the process that holds it
+    std::string address;  // "HOST:PORT" of the relay that holds it
     int players = 0;
     int maxPlayers = 0;
     bool open = true;
 };
 
+enum class ClaimAnswer { Granted, Taken, Busy };
+
+struct ClaimResult {
+    uint64_t ticket = 0;
+    std::string name;
+    ClaimAnswer answer = ClaimAnswer::Busy;
+};
+
 class Presence {
 public:
     virtual ~Presence() = default;
-    // Reserves a room name across all processes; false when another live process holds it.
-    virtual bool ClaimName(const std::string& name) = 0;
-    // This process's view of one of its rooms, published at the next Tick.
+    // A relay joins the lobby under its address; the index names it in the calls below.
+    virtual int Register(const std::string& address) = 0;
+    // Asks for a room name across every relay and process; the answer comes from Answers.
+    virtual void ClaimName(int relay, uint64_t ticket, const std::string& name) = 0;
+    virtual std::vector<ClaimResult> Answers(int relay) = 0;
+    // A relay's view of one of its rooms (after a granted claim), and its end.
     virtual void Publish(const DirectoryRoom& room) = 0;
     virtual void Remove(const std::string& name) = 0;
-    // Rooms held by other live processes, as of the last Tick.
-    virtual const std::vector<DirectoryRoom>& OtherRooms() const = 0;
-    virtual std::optional<DirectoryRoom> Find(const std::string& name) = 0;
-    // Sends what changed, refreshes this process's heartbeat and the other rooms.
-    virtual void Tick() = 0;
-    // False while the shared lobby cannot be reached (until a later Tick reconnects).
+    // Joinable rooms of other relays and live processes until `visit` returns false.
+    virtual void ForEachOpen(int relay, const std::function<bool(const DirectoryRoom&)>& visit) = 0;
+    // A live room of another relay or process.
+    virtual std::optional<DirectoryRoom> Find(int relay, const std::string& name) = 0;
+    // False while the shared lobby cannot be reached.
     virtual bool Healthy() const { return true; }
 };
 
-// "redis://HOST:PORT"; null with an error text when Redis cannot be reached.
-std::unique_ptr<Presence> ConnectRedisPresence(const std::string& url, const std::string& address,
-                                               std::string& error);
+// The lobby of one process; with `redisUrl` ("redis://HOST:PORT") it is shared with the
+// other processes through Redis, worked by a thread of its own. Null with an error text
+// when the URL is bad or Redis cannot be reached at start.
+std::unique_ptr<Presence> MakePresence(const std::string& redisUrl, std::string& error);
 
 }  // namespace qv::rooms

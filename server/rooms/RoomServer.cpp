@@ -1,170 +1,33 @@
 #include "server/rooms/RoomServer.h"
 
 #include <enet/enet.h>
-#include <enet/time.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <mutex>
+#include <algorithm>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "server/rooms/EnetLibrary.h"
-#include "server/rooms/Lobby.h"
+#include "server/rooms/Relay.h"
 
 namespace qv::rooms {
 
-struct RoomServer::Impl : Outbox {
-    RoomServerConfig config;
-    ENetHost* host = nullptr;
+struct RoomServer::Impl {
     std::unique_ptr<Presence> presence;
-    std::unique_ptr<Lobby> lobby;
-    std::thread thread;
-    std::atomic<bool> stop{false};
-    std::atomic<bool> running{false};
+    std::unique_ptr<AddressLimits> limits;
+    std::vector<std::unique_ptr<Relay>> relays;
     int port = 0;
     std::string address;
-    std::unordered_map<ClientId, ENetPeer*> peers;
-    ClientId nextId = 1;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-
-    RoomServerStats live;  // the server thread's own counters
-    mutable std::mutex statsMutex;
-    RoomServerStats stats;  // a copy for other threads, refreshed every tick
-
-    double Now() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-    void Send(ClientId to, const std::string& packet, bool state) override {
-        auto it = peers.find(to);
-        if (it == peers.end()) return;
-        // A picture is only worth its newest copy, so state never waits for a resend.
-        enet_uint32 flags =
-            state ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
-        ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
-        if (enet_peer_send(it->second, state ? kChannelState : kChannelReliable, p) != 0)
-            enet_packet_destroy(p);
-        ++live.messagesOut;
-    }
-
-    void Drop(ClientId client, const std::string& reason) override {
-        auto it = peers.find(client);
-        if (it == peers.end()) return;
-        Send(client, Encode(Refused{reason}), false);
-        enet_peer_disconnect_later(it->second, 0);
-        ++live.dropped;
-        // One key=value line per event; the reason is our own text, never the client's.
-        std::fprintf(stderr, "event=room_client_dropped server=%s client=%llu reason=\"%s\"\n",
-                     address.c_str(), static_cast<unsigned long long>(client), reason.c_str());
-    }
-
-    void Run() {
-        double nextTick = 0;
-        while (!stop.load(std::memory_order_relaxed)) {
-            ENetEvent e;
-            int got = enet_host_service(host, &e, 2);
-            while (got > 0) {
-                Handle(e);
-                got = enet_host_check_events(host, &e);
-            }
-            if (got < 0) std::fprintf(stderr, "room server: ENet service failed\n");
-            enet_host_flush(host);  // the answers go out now, not after the next wait
-            double now = Now();
-            if (now >= nextTick) {
-                nextTick = now + 0.25;
-                if (presence) presence->Tick();
-                DropSilentPeers();
-                live.clients = lobby->clientCount();
-                live.rooms = lobby->roomCount();
-                bool healthy = !presence || presence->Healthy();
-                if (healthy != live.lobbyHealthy)
-                    std::fprintf(stderr, "event=%s server=%s\n",
-                                 healthy ? "room_lobby_restored" : "room_lobby_lost",
-                                 address.c_str());
-                live.lobbyHealthy = healthy;
-                std::lock_guard lock(statsMutex);
-                stats = live;
-            }
-        }
-        for (auto& [id, peer] : peers) enet_peer_disconnect(peer, 0);
-        enet_host_flush(host);
-    }
-
-    // ENet notices a dead peer only when a resend comes due, and resends back off, so a cut
-    // link could take twice the timeout. A live peer acknowledges at least a ping every
-    // half second (lastReceiveTime is the last acknowledgement), so silence is the exact test.
-    void DropSilentPeers() {
-        enet_uint32 now = enet_time_get();
-        std::vector<ClientId> silent;
-        for (auto& [id, peer] : peers)
-            if (peer->lastReceiveTime != 0 &&
-                ENET_TIME_DIFFERENCE(now, peer->lastReceiveTime) > static_cast<enet_uint32>(config.timeoutMs))
-                silent.push_back(id);
-        for (ClientId id : silent) {
-            ENetPeer* peer = peers[id];
-            peers.erase(id);
-            ++live.disconnects;
-            lobby->Disconnected(id);
-            peer->data = nullptr;
-            enet_peer_reset(peer);
-        }
-    }
-
-    void CountRelay(double seconds) {
-        size_t bucket = 0;
-        while (bucket < RoomServerStats::kRelayBounds.size() &&
-               seconds > RoomServerStats::kRelayBounds[bucket])
-            ++bucket;
-        ++live.relayBuckets[bucket];
-        live.relaySecondsSum += seconds;
-    }
-
-    void Handle(ENetEvent& e) {
-        switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                ClientId id = nextId++;
-                e.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-                enet_peer_timeout(e.peer, 0, config.timeoutMs, config.timeoutMs);
-                peers[id] = e.peer;
-                ++live.connects;
-                lobby->Connected(id, Now());
-                break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
-                ++live.messagesIn;
-                auto began = std::chrono::steady_clock::now();
-                lobby->Received(
-                    id, {reinterpret_cast<const char*>(e.packet->data), e.packet->dataLength},
-                    Now());
-                CountRelay(std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
-                               .count());
-                enet_packet_destroy(e.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT: {
-                auto id = static_cast<ClientId>(reinterpret_cast<uintptr_t>(e.peer->data));
-                if (id == 0) break;  // never finished connecting
-                peers.erase(id);
-                ++live.disconnects;
-                lobby->Disconnected(id);
-                e.peer->data = nullptr;
-                break;
-            }
-            default:
-                break;
-        }
-    }
 };
 
-// Thousands of clients share this one socket, and ENet's 256 KB buffers overflow whenever
-// the thread is off the CPU for a few milliseconds. The kernel caps SO_RCVBUF at
+namespace {
+
+// Thousands of clients share a socket, and ENet's 256 KB buffers overflow whenever the
+// thread is off the CPU for a few milliseconds. The kernel caps SO_RCVBUF at
 // net.core.rmem_max; a server running as root may go past it.
-static void GrowSocketBuffers(ENetSocket socket) {
+void GrowSocketBuffers(ENetSocket socket) {
     const int size = 8 << 20;  // about 80 ms of 2,000 clients' traffic
     if (setsockopt(socket, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
         setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
@@ -172,66 +35,136 @@ static void GrowSocketBuffers(ENetSocket socket) {
         setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
 }
 
+// A port nobody holds, checked by binding it without sharing (so a second server started
+// on the same port by mistake fails here, as it would without relays).
+bool PortFree(const ENetAddress& at, int& port) {
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (s == ENET_SOCKET_NULL) return false;
+    ENetAddress a = at;
+    a.port = static_cast<enet_uint16>(port);
+    bool ok = enet_socket_bind(s, &a) == 0;
+    ENetAddress bound{};
+    if (ok && enet_socket_get_address(s, &bound) == 0) port = bound.port;
+    enet_socket_destroy(s);
+    return ok;
+}
+
+// An ENet host on `at`, its socket shared between relays when `shared` is set.
+ENetHost* OpenHost(const RoomServerConfig& config, ENetAddress at, size_t peers, bool shared) {
+    ENetHost* host = enet_host_create(nullptr, peers, kChannelCount, 0, 0);
+    if (!host) return nullptr;
+    int one = 1;
+    if (shared) setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    if (enet_socket_bind(host->socket, &at) != 0) {
+        enet_host_destroy(host);
+        return nullptr;
+    }
+    enet_socket_get_address(host->socket, &host->address);
+    // ENet's own bounds on what a peer can make it hold; the lobby checks the exact limits
+    // so that an oversized message gets its sender dropped with a reason.
+    host->maximumPacketSize = 4 * kMaxPacketBytes;
+    host->maximumWaitingData = 1 << 20;
+    // No address holds more than its share, even among peers still in the handshake; a
+    // few over the limit are let through so that the relay can tell them why.
+    host->duplicatePeers = static_cast<size_t>(std::max(1, config.peersPerAddress) + 4);
+    GrowSocketBuffers(host->socket);
+    return host;
+}
+
+int RelayCount(const RoomServerConfig& config) {
+    if (config.relayThreads > 0) return std::min(config.relayThreads, 64);
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1, 4);
+}
+
+}  // namespace
+
 RoomServer::RoomServer() = default;
 RoomServer::~RoomServer() {
     Stop();
 }
 
-std::string RoomServer::Start(const RoomServerConfig& config) {
+std::string RoomServer::Start(const RoomServerConfig& given) {
     if (impl_) return "room server already running";
     if (!InitEnet()) return "cannot initialise ENet";
-    auto impl = std::make_unique<Impl>();
-    impl->config = config;
+    RoomServerConfig config = given;
+    // One address never holds more than a small share of the process.
+    config.peersPerAddress =
+        std::max(1, std::min(config.peersPerAddress, std::max(1, config.maxClients / 16)));
     ENetAddress addr{};
     if (enet_address_set_host_ip(&addr, config.host.c_str()) != 0 &&
         enet_address_set_host(&addr, config.host.c_str()) != 0)
         return "cannot resolve room server host \"" + config.host + "\"";
     if (config.port < 0 || config.port > 65535) return "bad room server port";
-    addr.port = static_cast<enet_uint16>(config.port);
-    impl->host =
-        enet_host_create(&addr, static_cast<size_t>(config.maxClients), kChannelCount, 0, 0);
-    if (!impl->host)
-        return "cannot listen for rooms on " + config.host + ":" + std::to_string(config.port) +
-               " (address in use?)";
-    // ENet's own bounds on what a peer can make it hold; the lobby checks the exact limits
-    // so that an oversized message gets its sender dropped with a reason.
-    impl->host->maximumPacketSize = 4 * kMaxPacketBytes;
-    impl->host->maximumWaitingData = 1 << 20;
-    GrowSocketBuffers(impl->host->socket);
-    ENetAddress bound{};
-    enet_socket_get_address(impl->host->socket, &bound);
-    impl->port = bound.port;
-    impl->address = config.advertise.empty() ? config.host + ":" + std::to_string(impl->port)
-                                             : config.advertise;
-    if (!config.presence.empty()) {
-        std::string error;
-        impl->presence = ConnectRedisPresence(config.presence, impl->address, error);
-        if (!impl->presence) {
-            enet_host_destroy(impl->host);
-            return error;
-        }
-        impl->presence->Tick();
+    if (config.maxClients < 1) return "the room server needs room for at least one client";
+    auto impl = std::make_unique<Impl>();
+    int relays = RelayCount(config);
+    int port = config.port;
+    std::string listenError = "cannot listen for rooms on " + config.host + ":" +
+                              std::to_string(config.port) + " (address in use?)";
+    if (!PortFree(addr, port)) return listenError;
+    impl->port = port;
+    std::string advertiseHost = config.host;
+    int advertisePort = port;
+    if (!config.advertise.empty()) {
+        size_t colon = config.advertise.rfind(':');
+        advertiseHost = config.advertise.substr(0, colon);
+        advertisePort =
+            colon == std::string::npos ? port : std::atoi(config.advertise.c_str() + colon + 1);
     }
-    impl->lobby = std::make_unique<Lobby>(config, impl->address, impl->presence.get(), *impl);
-    impl->running = true;
-    Impl* raw = impl.get();
-    impl->thread = std::thread([raw] { raw->Run(); });
+    impl->address = advertiseHost + ":" + std::to_string(advertisePort);
+
+    std::string error;
+    impl->presence = MakePresence(config.presence, error);
+    if (!impl->presence) return error;
+    impl->limits = std::make_unique<AddressLimits>(config.maxClients, config.peersPerAddress,
+                                                   config.connectsPerAddressPerSecond);
+    // Clients spread over the relays' shared socket by the kernel's hash of their
+    // address; a room lives on the relay of its creator, and a client joining it from
+    // another relay is sent to that relay's own socket.
+    size_t slots = static_cast<size_t>(config.maxClients / relays + config.maxClients / 4 + 16);
+    slots = std::min<size_t>(slots, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    for (int k = 0; k < relays; ++k) {
+        std::vector<ENetHost*> hosts;
+        ENetAddress at = addr;
+        at.port = static_cast<enet_uint16>(port);
+        hosts.push_back(OpenHost(config, at, slots, relays > 1));
+        std::string own = impl->address;
+        if (relays > 1 && hosts.back()) {
+            at.port = static_cast<enet_uint16>(config.port == 0 ? 0 : port + 1 + k);
+            hosts.push_back(OpenHost(config, at, slots, false));
+            if (hosts.back()) {
+                int ownPort = hosts.back()->address.port;
+                own = advertiseHost + ":" +
+                      std::to_string(config.advertise.empty() || config.port == 0
+                                         ? ownPort
+                                         : advertisePort + 1 + k);
+            }
+        }
+        if (std::find(hosts.begin(), hosts.end(), nullptr) != hosts.end()) {
+            for (ENetHost* h : hosts)
+                if (h) enet_host_destroy(h);
+            for (auto& r : impl->relays) r.reset();
+            return listenError;
+        }
+        impl->relays.push_back(
+            std::make_unique<Relay>(config, own, std::move(hosts), *impl->presence, *impl->limits));
+    }
+    for (auto& r : impl->relays) r->Start();
     impl_ = std::move(impl);
     return {};
 }
 
 void RoomServer::Stop() {
     if (!impl_) return;
-    impl_->stop = true;
-    if (impl_->thread.joinable()) impl_->thread.join();
-    impl_->lobby.reset();
+    for (auto& r : impl_->relays) r->Stop();
+    impl_->relays.clear();
     impl_->presence.reset();
-    enet_host_destroy(impl_->host);
     impl_.reset();
 }
 
 bool RoomServer::running() const {
-    return impl_ && impl_->running;
+    return impl_ != nullptr;
 }
 int RoomServer::port() const {
     return impl_ ? impl_->port : 0;
@@ -241,9 +174,24 @@ std::string RoomServer::address() const {
 }
 
 RoomServerStats RoomServer::stats() const {
-    if (!impl_) return {};
-    std::lock_guard lock(impl_->statsMutex);
-    return impl_->stats;
+    RoomServerStats sum;
+    if (!impl_) return sum;
+    for (auto& r : impl_->relays) {
+        RoomServerStats s = r->stats();
+        sum.clients += s.clients;
+        sum.rooms += s.rooms;
+        sum.messagesIn += s.messagesIn;
+        sum.messagesOut += s.messagesOut;
+        sum.dropped += s.dropped;
+        sum.refused += s.refused;
+        sum.connects += s.connects;
+        sum.disconnects += s.disconnects;
+        for (size_t i = 0; i < sum.relayBuckets.size(); ++i)
+            sum.relayBuckets[i] += s.relayBuckets[i];
+        sum.relaySecondsSum += s.relaySecondsSum;
+    }
+    sum.lobbyHealthy = impl_->presence->Healthy();
+    return sum;
 }
 
 }  // namespace qv::rooms

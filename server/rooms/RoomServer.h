@@ -1,7 +1,8 @@
 #pragma once
 // The room server: the lobby and every room of the two-player races, over ENet (UDP).
-// One thread serves all rooms of a process; several processes share one lobby through
-// Redis when `presence` is set. Several servers may run in one process (tests do).
+// Rooms are spread over a few relay threads, each serving the clients of its own rooms;
+// the relays of a process, and several processes (through Redis when `presence` is set),
+// share one lobby. Several servers may run in one process (tests do).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -18,10 +19,20 @@ struct RoomServerConfig {
     std::string presence;  // "" (lobby in this process) or "redis://HOST:PORT"
     std::string version = "v1.0";
     int maxClients = 4000;
+    // Relay threads, each with the rooms it holds; 0: one per two cores, at most 4. With
+    // more than one, relay k also listens on port + 1 + k (a free port when port is 0).
+    int relayThreads = 0;
     // Per client: messages and bytes a second, with a burst of two seconds' worth.
     int messagesPerSecond = 200;
     int bytesPerSecond = 256 * 1024;
-    int timeoutMs = 3500;  // a silent peer is dropped after this (a cut link: "left" within 5 s)
+    // Per address (IP): peers held at once (never more than 1/16 of maxClients) and new
+    // connections a second (bursts of twice that).
+    int peersPerAddress = 32;
+    int connectsPerAddressPerSecond = 16;
+    int helloTimeoutMs = 2000;  // a peer that has not greeted by then is dropped
+    // A peer from which nothing at all arrived for this long is gone (a cut link: "left"
+    // within 5 s); any packet counts, so a late acknowledgement under load does not.
+    int timeoutMs = 3500;
 };
 
 struct RoomServerStats {
@@ -29,7 +40,8 @@ struct RoomServerStats {
     uint64_t rooms = 0;
     uint64_t messagesIn = 0;
     uint64_t messagesOut = 0;
-    uint64_t dropped = 0;  // peers disconnected for bad packets or flooding
+    uint64_t dropped = 0;  // peers disconnected for bad packets, flooding or no greeting
+    uint64_t refused = 0;  // connections refused: per-address limits or a full server
     uint64_t connects = 0;
     uint64_t disconnects = 0;  // peers gone, whether they left, fell silent or were dropped
     bool lobbyHealthy = true;  // the shared lobby (Redis) answered at the last tick

@@ -28,7 +28,10 @@ std::string RoomMetricsText(const RoomServerStats& s) {
     Metric(out, "qv_rooms_disconnects_total", "counter",
            "Clients gone: left, fell silent or were dropped.", double(s.disconnects));
     Metric(out, "qv_rooms_dropped_total", "counter",
-           "Clients disconnected for bad messages or flooding.", double(s.dropped));
+           "Clients disconnected for bad messages, flooding or no greeting.", double(s.dropped));
+    Metric(out, "qv_rooms_refused_total", "counter",
+           "Connections refused: per-address limits, a full process or a stuck handshake.",
+           double(s.refused));
     Metric(out, "qv_rooms_messages_received_total", "counter", "Messages received from clients.",
            double(s.messagesIn));
     Metric(out, "qv_rooms_messages_relayed_total", "counter", "Messages sent to clients.",

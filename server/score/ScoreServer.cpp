@@ -19,6 +19,7 @@
 #include "server/score/GraphStore.h"
 #include "server/score/Metrics.h"
 #include "server/score/PostWriter.h"
+#include "server/score/PrivacyPolicy.h"
 #include "server/score/PromoIcon.h"
 #include "server/score/PublicPages.h"
 #include "server/score/RateLimiter.h"
@@ -288,6 +289,7 @@ struct ScoreServer::Impl {
                          q.path.c_str(), what.c_str());
         });
         router.Add("GET", script(protocol::kChangeLink), [this](Q q, S s) { ChangeLink(q, s); });
+        AddPrivacyPolicyPage(router);
         router.Add("GET", script(protocol::kIconGame), [this](Q, S s) {
             std::call_once(iconDrawn, [this] { icon = MakePromoIconPng(); });
             s.status = 200;

@@ -22,6 +22,7 @@ check 2 "bad seconds" "$bin" --headless --seconds abc
 check 2 "missing value" "$bin" --headless --seed
 check 2 "bad size" "$bin" --size 12
 check 2 "bad server" "$bin" --server ftp://x
+check 2 "bad multisampling" "$bin" --msaa 3
 check 1 "unwritable data dir" "$bin" --headless --seconds 0 --data-dir /proc/quorvane
 check 0 "headless summary" "$bin" --headless --seconds 2 --summary --data-dir "$data/d"
 grep -Eq '^\{"frames":[0-9]+,"game_seconds":[0-9.]+,"ms_per_frame_mean":[0-9.]+,"ms_per_frame_p99":[0-9.]+,"peak_rss_mb":[0-9.]+' "$data/out" \

@@ -117,6 +117,31 @@ TEST_P(PublicPagesTest, PostLimitsCountTheAddressAProxyNames) {
     EXPECT_EQ(post("q3", "203.0.113.3"), 429);
 }
 
+// The settings dialog's link: a real page in each of the game's languages, English otherwise.
+TEST_P(PublicPagesTest, PrivacyPolicyAnswersInEveryLanguage) {
+    const std::pair<const char*, const char*> titles[] = {
+        {"EN", "Privacy policy"},
+        {"RU", "Политика конфиденциальности"},
+        {"FR", "Politique de confidentialité"},
+        {"DE", "Datenschutzerklärung"},
+        {"ES", "Política de privacidad"},
+        {"PT", "Política de privacidade"},
+        {"SA", "سياسة الخصوصية"},
+        {"JP", "プライバシーポリシー"},
+        {"KR", "개인정보 처리방침"},
+        {"CN", "隐私政策"},
+        {"VN", "Chính sách quyền riêng tư"},
+        {"XX", "Privacy policy"},
+    };
+    for (const auto& [code, title] : titles) {
+        Reply page = Get(std::string("Others/PrivacyPolicy.html?lang=") + code);
+        ASSERT_EQ(page.status, 200) << code;
+        EXPECT_NE(page.body.find(std::string("<h1>") + title + "</h1>"), std::string::npos) << code;
+    }
+    EXPECT_NE(Get("Others/PrivacyPolicy.html?lang=SA").body.find("dir=\"rtl\""), std::string::npos);
+    EXPECT_EQ(Get("Others/PrivacyPolicy.html").status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PublicPagesTest, ::testing::Values("sqlite", "postgresql"),
                          BackendName);
 

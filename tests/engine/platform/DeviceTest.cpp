@@ -37,7 +37,7 @@ protected:
 
 }  // namespace
 
-TEST(DeviceId, StableAcrossRestartsAndRegeneratedWhenDamaged) {
+TEST(DeviceId, StableAcrossRestartsAndRenewedWhenDamaged) {
     TempDir dir;
     std::string error;
     ASSERT_TRUE(Device::Init(dir.path(), error)) << error;
@@ -58,7 +58,24 @@ TEST(DeviceId, StableAcrossRestartsAndRegeneratedWhenDamaged) {
     EXPECT_TRUE(IsHexId(fresh));
     EXPECT_NE(fresh, id);
     EXPECT_EQ(Device::LoadOrCreateId(dir.path(), error), fresh);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    // The damaged file is kept aside next to the new one.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+TEST(DeviceId, ReadsWhatEditorsAndCopiesLeave) {
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    const std::pair<std::string, std::string> table[] = {
+        {id + "\n", id},
+        {"0123456789ABCDEF0123456789ABCDEF", id},
+        {"\xEF\xBB\xBF" + id + "\r\n", id},
+        {"\n  " + id + "\nleft over\n", id},
+        {id + " # mine", id},
+        {id + "0", ""},  // 33 digits: not ours
+        {id.substr(0, 31), ""},
+        {"g" + id.substr(1), ""},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : table) EXPECT_EQ(Device::ReadId(text), expected) << text;
 }
 
 TEST(DeviceId, UnwritableDirectoryStillGivesAnIdForTheSession) {
@@ -74,7 +91,7 @@ TEST(DeviceId, UnreadableIdFileLeavesItAloneAndStillStarts) {
     std::string error;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Device::Init(dir.path(), error));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("this session only"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("will not be saved"), std::string::npos);
     EXPECT_TRUE(IsHexId(Device::UniqueIdentifier()));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "device-id"));
 }

@@ -1,6 +1,9 @@
 // Recording the game's window: real frames from a GL window under a display (Xvfb in the
 // tests), encoded to an MP4 that ffprobe reads back.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -115,6 +118,36 @@ TEST_F(ScreenRecorderTest, PausedTimeIsLeftOut) {
     EXPECT_TRUE(sdk.IsRecording());
     RunFor(1.0);
     EXPECT_NEAR(Finish().frames, 60, 5);
+}
+
+// A server that takes the connection and never answers holds the upload; quitting must not
+// wait for it, and the file stays to be shared again.
+TEST_F(ScreenRecorderTest, QuittingDoesNotWaitForAStuckUpload) {
+    ASSERT_TRUE(ready);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+
+    ScreenRecorder& sdk = ScreenRecorder::Instance();
+    sdk.settings().uploadBase = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+    sdk.settings().uploadTimeoutMs = 3600 * 1000;  // only quitting can end it
+    sdk.StartRecording();
+    RunFor(0.5);
+    Finish();
+    sdk.ShowShareDialog();
+    ASSERT_TRUE(sdk.busy());
+    testing::internal::CaptureStderr();
+    host.Shutdown();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("stopped by quitting"),
+              std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(sdk.lastRecording()));
+    sdk.settings().uploadBase.clear();
+    ::close(fd);
 }
 
 // No window needed: the encoder alone, with a source wider than a video may be.

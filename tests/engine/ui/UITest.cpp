@@ -88,9 +88,11 @@ TEST_F(UITest, TouchAreaReportsPressDragRelease) {
     rt->gameObject()->AddComponent<UIImage>()->color = Color::clear();
     auto* area = rt->gameObject()->AddComponent<TouchArea>();
     std::vector<std::string> log;
-    area->onPress.AddListener([&](Vector2 p) { log.push_back("press " + std::to_string(int(p.x))); });
+    area->onPress.AddListener(
+        [&](Vector2 p) { log.push_back("press " + std::to_string(int(p.x))); });
     area->onDrag.AddListener([&](Vector2 p) { log.push_back("drag " + std::to_string(int(p.x))); });
-    area->onRelease.AddListener([&](Vector2 p) { log.push_back("release " + std::to_string(int(p.x))); });
+    area->onRelease.AddListener(
+        [&](Vector2 p) { log.push_back("release " + std::to_string(int(p.x))); });
     Frame();
     input.QueuePointer(PointerEvent::Down, {100, 100});
     input.QueuePointer(PointerEvent::Move, {103, 100});  // below the drag threshold: still reported
@@ -104,8 +106,9 @@ TEST_F(UITest, FilledImageCoversItsFraction) {
         UIImage::FillMethod method;
         float amount;
     };
-    for (Case c : {Case{UIImage::FillMethod::Horizontal, 0.6f}, Case{UIImage::FillMethod::Vertical, 0.25f},
-                   Case{UIImage::FillMethod::Radial360, 0.6f}, Case{UIImage::FillMethod::Radial360, 0.1f}}) {
+    for (Case c :
+         {Case{UIImage::FillMethod::Horizontal, 0.6f}, Case{UIImage::FillMethod::Vertical, 0.25f},
+          Case{UIImage::FillMethod::Radial360, 0.6f}, Case{UIImage::FillMethod::Radial360, 0.1f}}) {
         UIImage img;
         img.type = UIImage::Type::Filled;
         img.fillMethod = c.method;
@@ -114,12 +117,14 @@ TEST_F(UITest, FilledImageCoversItsFraction) {
         img.PopulateMesh(mesh, {0, 0, 100, 100});
         double area = 0;
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            Vector2 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+            Vector2 a = mesh.vertices[mesh.indices[i]].position,
+                    b = mesh.vertices[mesh.indices[i + 1]].position,
                     d = mesh.vertices[mesh.indices[i + 2]].position;
             area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5;
         }
         // A radial fill of a square sweeps angle, not area: allow for the corners.
-        EXPECT_NEAR(area / 10000.0, c.amount, c.method == UIImage::FillMethod::Radial360 ? 0.08 : 1e-4);
+        EXPECT_NEAR(area / 10000.0, c.amount,
+                    c.method == UIImage::FillMethod::Radial360 ? 0.08 : 1e-4);
     }
 }
 
@@ -148,18 +153,22 @@ TEST_F(UITest, VerticalLayoutStacksPreferredHeights) {
     group->childControlWidth = true;
     std::vector<RectTransform*> rows;
     for (float h : {80.0f, 160.0f, 80.0f}) {
-        RectTransform* row = CreateUIRect(world, "Row", &list->gameObject()->transform(), {}, {10, 10});
+        RectTransform* row =
+            CreateUIRect(world, "Row", &list->gameObject()->transform(), {}, {10, 10});
         row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = h;
         rows.push_back(row);
     }
     Frame();
     // Tops at 300, 210, 40 in the list's space (its pivot is the centre).
-    auto top = [](RectTransform* r) { return r->gameObject()->transform().localPosition().y + r->rect().yMax(); };
+    auto top = [](RectTransform* r) {
+        return r->gameObject()->transform().localPosition().y + r->rect().yMax();
+    };
     EXPECT_NEAR(top(rows[0]), 300, 1e-3);
     EXPECT_NEAR(top(rows[1]), 210, 1e-3);
     EXPECT_NEAR(top(rows[2]), 40, 1e-3);
     EXPECT_NEAR(rows[1]->rect().width, 300, 1e-3);
-    rows[1]->gameObject()->GetComponent<LayoutElement>()->preferredHeight = 80;  // an animated row shrinking
+    rows[1]->gameObject()->GetComponent<LayoutElement>()->preferredHeight =
+        80;  // an animated row shrinking
     Frame();
     EXPECT_NEAR(top(rows[2]), 120, 1e-3);
 }
@@ -169,7 +178,8 @@ TEST_F(UITest, ScrollAreaRubberBandsBackAndDecelerates) {
     view->gameObject()->AddComponent<UIImage>();
     view->gameObject()->AddComponent<RectMask2D>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
-    RectTransform* content = CreateUIRect(world, "Content", &view->gameObject()->transform(), {0, 0}, {300, 1200});
+    RectTransform* content =
+        CreateUIRect(world, "Content", &view->gameObject()->transform(), {0, 0}, {300, 1200});
     content->anchorMin = content->anchorMax = {0.5f, 1};
     content->pivot = {0.5f, 1};
     content->anchoredPosition = {0, 0};
@@ -203,10 +213,12 @@ TEST_F(UITest, ScrollAreaRubberBandsBackAndDecelerates) {
 }
 
 TEST_F(UITest, StackedBodiesFallIntoPlace) {
-    RectTransform* stack = CreateUIRect(world, "Stack", &canvas->transform(), {0, -300}, {100, 400});
+    RectTransform* stack =
+        CreateUIRect(world, "Stack", &canvas->transform(), {0, -300}, {100, 400});
     std::vector<RectTransform*> buttons;
     for (float y : {0.0f, 120.0f, 240.0f}) {
-        RectTransform* b = CreateUIRect(world, "Btn", &stack->gameObject()->transform(), {0, y}, {100, 100});
+        RectTransform* b =
+            CreateUIRect(world, "Btn", &stack->gameObject()->transform(), {0, y}, {100, 100});
         b->pivot = {0.5f, 0};
         b->gameObject()->AddComponent<UIBody2D>();
         buttons.push_back(b);
@@ -214,7 +226,8 @@ TEST_F(UITest, StackedBodiesFallIntoPlace) {
     Frame();
     world.Destroy(buttons[0]->gameObject());
     Frame();
-    for (int i = 1; i < 3; ++i) buttons[i]->gameObject()->GetComponent<UIBody2D>()->AddForce({1, -7000});
+    for (int i = 1; i < 3; ++i)
+        buttons[i]->gameObject()->GetComponent<UIBody2D>()->AddForce({1, -7000});
     for (int i = 0; i < 120; ++i) Frame();
     EXPECT_NEAR(buttons[1]->gameObject()->transform().localPosition().y, 0, 0.5f);
     EXPECT_NEAR(buttons[2]->gameObject()->transform().localPosition().y, 100, 0.5f);
@@ -244,12 +257,46 @@ TEST_F(UITest, InputFieldTypesWhenFocused) {
     EXPECT_FALSE(field->isFocused());
 }
 
+// A held Backspace repeats after a short delay; a text longer than its field shows the end
+// where the caret is while editing, and the start afterwards, never more than the box holds.
+TEST_F(UITest, HeldBackspaceRepeatsAndALongTextShowsTheCaretEnd) {
+    RectTransform* rt = CreateUIRect(world, "Path", &canvas->transform(), {0, 0}, {300, 60});
+    rt->gameObject()->AddComponent<UIImage>();
+    auto* field = rt->gameObject()->AddComponent<InputField>();
+    Text* shown =
+        CreateUIStretch(world, "Text", &rt->transform())->gameObject()->AddComponent<Text>();
+    field->textComponent = shown;
+    const std::string path = "/home/player/" + std::string(120, 'p') + "/face.png";
+    Tap({0, 0});
+    input.QueueText(path);
+    Frame();
+    ASSERT_EQ(field->text(), path);
+    const std::string visible = shown->text;
+    EXPECT_NE(visible.find("face.png"), std::string::npos) << visible;
+    EXPECT_LE(shown->PreferredSize(-1).x, 300);
+
+    input.QueueKey(Key::Backspace, true);
+    for (int i = 0; i < 60; ++i) Frame();  // one second held
+    input.QueueKey(Key::Backspace, false);
+    Frame();
+    const int removed = static_cast<int>(path.size() - field->text().size());
+    EXPECT_NEAR(removed, 1 + 10, 1);  // the press, then every 0.05 s after 0.5 s
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(path.size() - field->text().size(), size_t(removed));
+
+    input.QueueKey(Key::Enter, true);
+    Frame();
+    EXPECT_EQ(shown->text.rfind("/home/player/", 0), 0u) << shown->text;
+    EXPECT_LE(shown->PreferredSize(-1).x, 300);
+}
+
 // The walk keeps what it found about the object tree between passes; every change to the
 // tree (a new component, a new parent, a new order, a destroyed object) must reach it.
 TEST_F(UITest, ChangesToTheTreeReachTheLayoutAndTheTaps) {
     int clicks = 0;
     Button* b = MakeButton("B", {0, 0}, {100, 100}, clicks);
-    GameObject* panel = CreateUIRect(world, "Panel", &canvas->transform(), {150, 0}, {100, 100})->gameObject();
+    GameObject* panel =
+        CreateUIRect(world, "Panel", &canvas->transform(), {150, 0}, {100, 100})->gameObject();
     Frame();
     Tap({0, 0});
     EXPECT_EQ(clicks, 1);

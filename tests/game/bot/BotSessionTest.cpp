@@ -35,19 +35,19 @@ private:
 
 }  // namespace
 
-// The wait before a replayed frame lasts as long as a request may take, so a server that
-// never answers costs one time-out per request and its error lands on a fixed frame.
-TEST(BotSession, SettleWaitsOutTheRequestDeadlineOnce) {
+// A server that never answers holds the bot once, for the settle budget: the request is
+// then left to run and later frames do not wait for it again.
+TEST(BotSession, SettleGivesUpOnASilentServerAndDoesNotWaitForItAgain) {
     SilentListener silent;
     World world;
-    HttpSettings quick;
-    quick.totalTimeoutMs = 300;
-    HttpClient& client = world.AddSystem<HttpSystem>(quick).client();
+    HttpSettings patient;
+    patient.totalTimeoutMs = 600000;
+    HttpClient& client = world.AddSystem<HttpSystem>(patient).client();
     auto request = client.Get(silent.Url());
 
     bot::SettleHttp(world);
-    EXPECT_EQ(client.ReadyCount(), client.InFlight());
+    bot::SettleHttp(world);
     world.Step(1.0f / 60.0f);
-    ASSERT_TRUE(request->isDone());
-    EXPECT_NE(request->error(), "");
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(client.ReadyCount(), 0u);
 }

@@ -48,7 +48,7 @@ TEST(AllLanguages, LanguageListsHoldElevenLanguagesInTableOrder) {
     EXPECT_EQ(AllLanguages::listLangShort,
               (std::vector<std::string>{"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN",
                                         "VN"}));
-    EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsche");
+    EXPECT_EQ(AllLanguages::listLanguage[3], "Deutsch");
     EXPECT_EQ(AllLanguages::listLanguage[6], "عربى");
     EXPECT_TRUE(std::all_of(AllLanguages::listSupport.begin(), AllLanguages::listSupport.end(),
                             [](bool b) { return b; }));
@@ -67,7 +67,7 @@ TEST(AllLanguages, RegistryHoldsEveryGroupWithItsCount) {
     EXPECT_EQ(perGroup[TextGroup::menu], 59);
     EXPECT_EQ(perGroup[TextGroup::play], 26);
     EXPECT_EQ(perGroup[TextGroup::hero], 7);
-    EXPECT_EQ(perGroup[TextGroup::top], 11);
+    EXPECT_EQ(perGroup[TextGroup::top], 11 + 4);  // + the board tabs' empty and failed notes
     EXPECT_EQ(perGroup[TextGroup::shop], 23);
     EXPECT_EQ(perGroup[TextGroup::other], 5);
     EXPECT_EQ(perGroup[TextGroup::notifi], 2);
@@ -86,7 +86,8 @@ TEST(AllLanguages, EveryTableHasElevenFilledEntries) {
         EXPECT_FALSE(table[language].empty()) << where << " " << language;
         if (language == 0) ++tables;
     });
-    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 15);  // + the location permission, the races
+    // + the location permission, the races, the board tabs' notes
+    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 15 + 4);
 }
 
 TEST(AllLanguages, MarkupAndLineBreaksSitWhereEnglishHasThem) {

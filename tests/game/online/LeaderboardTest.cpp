@@ -1,9 +1,13 @@
 // The leaderboard page on its real content: boards from list answers, the
 // result shown after a run or from a menu, the lists from a real server, and
 // the score-to-beat lists of a run.
+#include <atomic>
 #include "content/ui/LeaderboardLook.h"
 #include "content/ui/LeaderboardPage.h"
 #include "engine/ui/Widgets.h"
+
+#include "game/localization/AllLanguages.h"
+#include "game/online/BoardNotice.h"
 #include "game/online/LoadListEnemy.h"
 #include "game/online/OnlineFixture.h"
 #include "game/online/PageAchievement.h"
@@ -110,7 +114,7 @@ TEST_F(LeaderboardTest, TheOwnRowsPictureCornersTakeTheHighlightedColour) {
     EXPECT_NEAR(seen.b, Mathf::Lerp(own->background->color.b, tint.b, tint.a), 1e-4f);
 }
 
-TEST_F(LeaderboardTest, AFailedListShowsLoadingButARaceBoardStays) {
+TEST_F(LeaderboardTest, AnEmptyListShowsItsNoteButARaceBoardStays) {
     ASSERT_TRUE(page->ShowBoard(Board::Race, "Ann;Null;7"));
     GameObject* race = page->panelTopMultiplayer;
     EXPECT_FALSE(page->ShowBoard(Board::Race, "null"));
@@ -119,7 +123,50 @@ TEST_F(LeaderboardTest, AFailedListShowsLoadingButARaceBoardStays) {
     page->panelLoadingC->SetActive(false);
     EXPECT_FALSE(page->ShowBoard(Board::Country, ""));
     EXPECT_TRUE(page->panelLoadingC->activeSelf());
+    EXPECT_EQ(page->panelLoadingC->GetComponent<BoardNotice>()->state(), BoardNotice::State::empty);
     EXPECT_FALSE(page->panelTopCountry);
+}
+
+// No tab waits for ever: a server that refuses shows the failure with a retry on every
+// tab, one with no rows shows the empty notes, and the retry brings the boards.
+TEST_F(LeaderboardTest, EveryTabEndsEmptyOrFailedAndTheRetryBringsTheBoards) {
+    enum Mode { refusing, empty, rows };
+    std::atomic<int> mode{refusing};
+    ScriptedServer fake([&](const test::LoopbackServer::Request& r) {
+        if (mode == refusing) return Reply(503, "down");
+        if (r.path.find("PostScoreQV.php") != std::string::npos) return Reply(200, "Done");
+        return Reply(200, mode == empty ? "" : "Ann;Null;7");
+    });
+    Modules::SetServerAddresses(fake.base(), fake.base());
+    auto notice = [](GameObject* panel) { return panel->GetComponent<BoardNotice>(); };
+    auto retryShown = [&](GameObject* panel) {
+        return panel->activeSelf() && notice(panel)->retry->gameObject()->activeSelf();
+    };
+    page->CallStart();
+    ASSERT_TRUE(RunUntil(
+        [&] { return notice(page->panelLoadingC)->state() == BoardNotice::State::failed; }));
+    for (GameObject* panel :
+         {page->panelLoadingB.get(), page->panelLoadingC.get(), page->panelLoadingD.get()})
+        EXPECT_TRUE(retryShown(panel)) << panel->transform().parent()->gameObject()->name();
+    EXPECT_EQ(page->textLoadingC->text, AllLanguages::topNoServer[0]);
+
+    mode = empty;
+    notice(page->panelLoadingC)->retry->Press();
+    ASSERT_TRUE(RunUntil([&] {
+        return notice(page->panelLoadingC)->state() == BoardNotice::State::empty &&
+               notice(page->panelLoadingD)->state() == BoardNotice::State::empty;
+    }));
+    EXPECT_EQ(page->textLoadingC->text, AllLanguages::topNoCountry[0]);  // no country saved
+    EXPECT_EQ(page->textLoadingD->text, AllLanguages::topNoScores[0]);
+    EXPECT_FALSE(notice(page->panelLoadingD)->retry->gameObject()->activeSelf());
+
+    mode = rows;
+    page->CallStart();
+    page->ButtonTopWorldClick();
+    ASSERT_TRUE(RunUntil(
+        [&] { return page->panelTopCountry && page->panelTopWorld && page->panelTopMultiplayer; }));
+    EXPECT_FALSE(page->panelLoadingC->activeSelf());
+    EXPECT_TRUE(HasRow(page->panelTopMultiplayer, "Ann", "7"));
 }
 
 TEST_F(LeaderboardTest, OnlyTheFirstOpeningAfterARunShowsItsResultAndOffer) {

@@ -58,8 +58,8 @@ protected:
         EngineConfig config;
         config.headless = !window;
         config.dataDir = dir_;
-        config.width = 480;
-        config.height = 800;
+        config.width = windowWidth_;
+        config.height = windowHeight_;
         config.language = "English";
         config.seed = 7;
         host_ = std::make_unique<EngineHost>();
@@ -149,6 +149,7 @@ protected:
     static bool Shown(const Ref<GameObject>& obj) { return obj && obj->activeInHierarchy(); }
 
     std::string dir_;
+    int windowWidth_ = 480, windowHeight_ = 800;  // the next Launch's window
     std::unique_ptr<EngineHost> host_;
     std::vector<std::string> openedUrls_;
 };

@@ -96,6 +96,15 @@ TEST(HostileClientTest, GarbageGetsThePeerDroppedAndOthersKeepPlaying) {
         {"second hello", true, Hello()},
         {"object outside its view range", true,
          rooms::Encode(rooms::CreateObject{{5, 0, "PreSyncServer", {}, {}, 0}}), inRoom},
+        {"method name of 65 bytes", true,
+         rooms::Encode(rooms::Call{rooms::CallTarget::Others, 1, std::string(65, 'm'), {}}),
+         inRoom},
+        {"call argument of 16 KiB + 1", true,
+         rooms::Encode(rooms::Call{rooms::CallTarget::Others, 1, "Pic",
+                                   std::string(rooms::kMaxArgumentBytes + 1, 'j')}),
+         inRoom},
+        {"state of 16 KiB + 1", true,
+         rooms::Encode(rooms::State{1001, std::string(rooms::kMaxArgumentBytes + 1, 's')})},
     };
     for (const Case& c : cases) {
         RawPeer raw(server->port());
@@ -123,9 +132,53 @@ TEST(HostileClientTest, GarbageGetsThePeerDroppedAndOthersKeepPlaying) {
         {&a, &b}, [&] { return server->stats().clients == 2u; }, 2000));
 }
 
+TEST(HostileClientTest, OneAddressHoldsItsShareAndConnectsAtItsPace) {
+    rooms::RoomServerConfig config;
+    config.peersPerAddress = 2;
+    config.connectsPerAddressPerSecond = 1000;
+    auto server = StartRoomServer(config);
+    RoomPlayer a("Ann"), b("Bob"), c("Cid");
+    ASSERT_TRUE(a.Join(*server));
+    ASSERT_TRUE(b.Join(*server));
+    ASSERT_TRUE(c.client.Connect("127.0.0.1", server->port(), "v1.0", c.name));
+    const NetEvent* refused = c.Next(NetEventType::ConnectFailed);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->text.find("Too many players from your address"), std::string::npos)
+        << refused->text;
+    a.client.Disconnect();
+    RoomPlayer d("Dan");  // a freed slot is there for the next one
+    EXPECT_TRUE(PollUntil(
+        {&d}, [&] { return d.Join(*server); }, 3000));
+
+    config.peersPerAddress = 100;
+    config.connectsPerAddressPerSecond = 2;  // bursts of 4
+    auto paced = StartRoomServer(config);
+    std::vector<std::unique_ptr<RoomPlayer>> players;
+    for (int i = 0; i < 8; ++i) {
+        players.push_back(std::make_unique<RoomPlayer>("P" + std::to_string(i)));
+        ASSERT_TRUE(players.back()->client.Connect("127.0.0.1", paced->port(), "v1.0", "P"));
+    }
+    size_t joined = 0, tooFast = 0;
+    for (auto& p : players) {
+        PollUntil({p.get()}, [&] {
+            return p->Count(NetEventType::ConnectedToLobby) +
+                       p->Count(NetEventType::ConnectFailed) >
+                   0;
+        });
+        joined += p->Count(NetEventType::ConnectedToLobby);
+        for (const NetEvent& e : p->events)
+            tooFast += e.type == NetEventType::ConnectFailed &&
+                       e.text.find("Too many connections") != std::string::npos;
+    }
+    EXPECT_GE(joined, 4u);
+    EXPECT_GE(tooFast, 2u);
+    EXPECT_EQ(joined + tooFast, 8u);
+}
+
 TEST(HostileClientTest, APeerThatVanishesCountsAsLeftWithinTheTimeout) {
     rooms::RoomServerConfig config;
     config.timeoutMs = 1000;
+    config.relayThreads = 1;  // a raw peer does not follow a redirect to another relay
     auto server = StartRoomServer(config);
     RoomPlayer a("Ann");
     ASSERT_TRUE(a.Join(*server));

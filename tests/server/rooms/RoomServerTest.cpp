@@ -209,14 +209,20 @@ TEST_F(RoomServerTest, ObjectsBelongToTheirCreatorAndStreamItsState) {
 }
 
 TEST_F(RoomServerTest, AnotherGameVersionIsRefusedWithItsReason) {
-    RoomPlayer old("Old");
-    ASSERT_TRUE(old.client.Connect("127.0.0.1", server->port(), "v0.9", "Old"));
-    const NetEvent* refused = old.Next(NetEventType::ConnectFailed);
-    ASSERT_TRUE(refused);
-    EXPECT_NE(refused->text.find("v0.9"), std::string::npos);
-    EXPECT_NE(refused->text.find("v1.0"), std::string::npos);
-    EXPECT_FALSE(old.client.connected());
-    EXPECT_EQ(old.Count(NetEventType::ConnectedToLobby), 0u);
+    // Compared exactly; the reason shows what came, quoted, so a stray space is visible.
+    for (const char* version : {"v0.9", " v1.0 ", "V1.0", "v1.0\n"}) {
+        RoomPlayer old("Old");
+        ASSERT_TRUE(old.client.Connect("127.0.0.1", server->port(), version, "Old"));
+        const NetEvent* refused = old.Next(NetEventType::ConnectFailed);
+        ASSERT_TRUE(refused) << version;
+        std::string shown = std::string(version) == "v1.0\n" ? "v1.0?" : version;
+        EXPECT_NE(refused->text.find("Game version \"" + shown + "\" is not supported"),
+                  std::string::npos)
+            << refused->text;
+        EXPECT_NE(refused->text.find("(it needs \"v1.0\")"), std::string::npos) << refused->text;
+        EXPECT_FALSE(old.client.connected());
+        EXPECT_EQ(old.Count(NetEventType::ConnectedToLobby), 0u);
+    }
 
     RoomPlayer current("New");
     EXPECT_TRUE(current.Join(*server));

@@ -48,12 +48,38 @@ public:
     ~TestRedis();
     bool ok() const { return pid_ > 0 && port_ > 0; }
     std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+    // Faults, on this Redis only (by its PID): stop/continue it, end it, start it again
+    // (empty) on the same port.
+    void Pause();
+    void Resume();
+    void Kill();
+    bool Restart();
 
 private:
+    bool Launch();
     int pid_ = -1;
     int port_ = 0;
     std::string dir_;
 };
+
+// A quorvane-server process serving rooms only, on a free loopback port; ended by PID.
+class RoomProcess {
+public:
+    explicit RoomProcess(const std::vector<std::string>& extraArgs = {});
+    ~RoomProcess();
+    bool ok() const { return port_ > 0; }
+    int port() const { return port_; }
+    void Kill();  // SIGKILL: no goodbye to Redis or clients
+    const std::string& log() const { return logPath_; }
+
+private:
+    int pid_ = -1;
+    int port_ = 0;
+    std::string logPath_;
+};
+
+// A player already in the lobby of a server process.
+bool JoinProcess(RoomPlayer& p, const RoomProcess& server);
 
 std::unique_ptr<rooms::RoomServer> StartRoomServer(rooms::RoomServerConfig config = {});
 
