@@ -1,6 +1,5 @@
 // quorvane: the game's executable.
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "apps/quorvane/Summary.h"
 #include "content/art/Backdrops.h"
 #include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
@@ -34,7 +34,6 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
-#include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -46,25 +45,6 @@ const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_
 double MsSinceStart() {
     using Ms = std::chrono::duration<double, std::milli>;
     return Ms(std::chrono::steady_clock::now() - kProcessStart).count();
-}
-
-double PeakRssMb() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss / 1024.0;
-}
-
-// The main thread's CPU time spent capturing frames, when a recording ran.
-std::string RecordingFields() {
-    const ScreenRecorder& recorder = ScreenRecorder::Instance();
-    if (recorder.captures() == 0) return {};
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  ",\"record_captures\":%lld,\"record_cpu_ms_per_capture_mean\":%.4f,"
-                  "\"record_cpu_ms_per_capture_max\":%.4f",
-                  static_cast<long long>(recorder.captures()), recorder.captureMsMean(),
-                  recorder.captureMsMax());
-    return text;
 }
 
 }  // namespace
@@ -222,22 +202,9 @@ int main(int argc, char** argv) {
         return menuMs >= 0 && wall > 0 ? playFrames / wall : 0.0;
     };
 
-    if (opt.summary) {
-        std::printf(
-            "{\"frames\":%ld,\"game_seconds\":%.3f,\"ms_per_frame_mean\":%.4f,\"ms_per_frame_p99\":"
-            "%.4f,"
-            "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
-            "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
-            "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
-            "\"loading_frame_max_ms\":%.1f,\"fps\":%.1f,\"msaa\":%d}\n",
-            world.time().frameCount, world.time().unscaledTime, stats.Mean(),
-            stats.Percentile(0.99), PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
-            loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
-            RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
-            RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
-            loadingStats.Percentile(1.0), playFps(),
-            host.window() ? host.window()->msaaSamples() : 0);
-    }
+    if (opt.summary)
+        PrintSummary(world, stats, loadingStats, runCounter, firstFrameMs, menuMs, playFps(),
+                     host.window() ? host.window()->msaaSamples() : 0);
     host.Shutdown();
     races.Stop();
     Reminders::SetCurrent(nullptr);

@@ -1,14 +1,12 @@
 #include "engine/net/RoomClient.h"
 
-#include <enet/enet.h>
-#include <enet/time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "engine/net/RoomLink.h"
 #include "server/protocol/RoomProtocol.h"
 
 namespace qv::net {
@@ -17,13 +15,6 @@ namespace rp = qv::rooms;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-bool InitEnet() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = enet_initialize() == 0; });
-    return ok;
-}
 
 rp::CallArg ToWire(const MethodArg& a) {
     if (auto p = std::get_if<int>(&a)) return rp::CallArg(static_cast<int32_t>(*p));
@@ -63,10 +54,7 @@ struct RoomClient::Impl {
 
     // The transport: touched under the mutex only, by the worker and by commands.
     std::mutex mutex;
-    ENetHost* host = nullptr;
-    ENetPeer* peer = nullptr;
-    bool linked = false;  // ENet connection established
-    enet_uint32 lastHeard = 0, lastIncoming = 0;
+    std::unique_ptr<RoomLink> link = MakeRoomLink();
     std::vector<Incoming> inbox;
     std::thread worker;
     std::atomic<bool> quit{false};
@@ -91,119 +79,34 @@ struct RoomClient::Impl {
 
     // --- transport ---
     std::string OpenLocked(const std::string& h, int port) {
-        if (!InitEnet()) return "cannot initialise ENet";
-        ENetAddress addr{};
-        if (enet_address_set_host(&addr, h.c_str()) != 0) return "cannot resolve \"" + h + "\"";
-        addr.port = static_cast<enet_uint16>(port);
-        ENetAddress local{};
-        bool bind = !settings.localAddress.empty() &&
-                    enet_address_set_host_ip(&local, settings.localAddress.c_str()) == 0;
-        host = enet_host_create(bind ? &local : nullptr, 1, rp::kChannelCount, 0, 0);
-        if (!host) return "cannot open a UDP socket";
-        host->maximumPacketSize = rp::kMaxPacketBytes;
-        peer = enet_host_connect(host, &addr, rp::kChannelCount, 0);
-        if (!peer) {
-            enet_host_destroy(host);
-            host = nullptr;
-            return "cannot start connecting";
-        }
-        enet_peer_timeout(peer, 0, settings.timeoutMs, settings.timeoutMs);
-        linked = false;
-        return {};
+        return link->Open(h, port, settings.timeoutMs, settings.localAddress);
     }
 
-    void CloseLocked() {
-        if (peer && linked) enet_peer_disconnect_now(peer, 0);
-        if (host) enet_host_destroy(host);
-        host = nullptr;
-        peer = nullptr;
-        linked = false;
-    }
+    void CloseLocked() { link->Close(); }
 
     void PumpLocked(int timeoutMs) {
-        if (!host) return;
-        ENetEvent e;
-        int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
-        while (got > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) {
-                linked = true;
-                lastHeard = enet_time_get();
-                lastIncoming = peer->incomingDataTotal;
-                // The silence rule above finds a cut link; ENet's own, on acknowledgements
-                // only, is kept for a server that never acknowledges.
-                enet_peer_timeout(peer, 0, std::max(10000, 3 * settings.timeoutMs),
-                                  std::max(30000, 8 * settings.timeoutMs));
-                inbox.push_back({Incoming::Connected, {}, {}});
-            } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                inbox.push_back({Incoming::Packet,
-                                 std::string(reinterpret_cast<const char*>(e.packet->data),
-                                             e.packet->dataLength),
-                                 {}});
-                enet_packet_destroy(e.packet);
-            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-                inbox.push_back({Incoming::Closed, {}, {}});
-                // The peer is gone; a new connection needs a new host.
-                enet_host_destroy(host);
-                host = nullptr;
-                peer = nullptr;
-                linked = false;
-                return;
-            }
-            got = enet_host_check_events(host, &e);
-        }
-        // Anything from the server shows it is there (ENet's byte counter grows with every
-        // datagram and is zeroed once a second); a late acknowledgement under load does not
-        // make it gone. Silence beyond the timeout is a cut link, found sooner than by
-        // ENet's backed-off resends.
-        enet_uint32 now = enet_time_get();
-        if (host && linked) {
-            if (peer->incomingDataTotal != lastIncoming && peer->incomingDataTotal != 0)
-                lastHeard = now;
-            lastIncoming = peer->incomingDataTotal;
-        }
-        if (host && linked && peer->lastReceiveTime != 0 &&
-            ENET_TIME_LESS(lastHeard, peer->lastReceiveTime))
-            lastHeard = peer->lastReceiveTime;
-        if (host && linked &&
-            ENET_TIME_DIFFERENCE(now, lastHeard) > static_cast<enet_uint32>(settings.timeoutMs)) {
-            inbox.push_back({Incoming::Closed, {}, {}});
-            enet_peer_reset(peer);
-            enet_host_destroy(host);
-            host = nullptr;
-            peer = nullptr;
-            linked = false;
+        std::vector<LinkEvent> got;
+        link->Pump(timeoutMs, got);
+        for (LinkEvent& e : got) {
+            Incoming::Type type = e.type == LinkEvent::Connected ? Incoming::Connected
+                                  : e.type == LinkEvent::Closed  ? Incoming::Closed
+                                                                 : Incoming::Packet;
+            inbox.push_back({type, std::move(e.data), {}});
         }
     }
 
     bool Send(const std::string& packet, bool state = false) {
         std::lock_guard lock(mutex);
-        if (!peer || !linked) return false;
-        enet_uint32 flags =
-            state ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
-        ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
-        if (enet_peer_send(peer, state ? rp::kChannelState : rp::kChannelReliable, p) != 0) {
-            enet_packet_destroy(p);
-            return false;
-        }
-        enet_host_flush(host);
-        return true;
+        return link->Send(packet, state);
     }
 
     void Run() {
         while (!quit.load(std::memory_order_relaxed)) {
-            ENetSocket socket = ENET_SOCKET_NULL;
             {
                 std::lock_guard lock(mutex);
                 PumpLocked(0);
-                if (host) socket = host->socket;
             }
-            if (socket == ENET_SOCKET_NULL) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                continue;
-            }
-            // A closed socket only makes this return early.
-            enet_uint32 cond = ENET_SOCKET_WAIT_RECEIVE;
-            enet_socket_wait(socket, &cond, 2);
+            link->Wait(2);
         }
     }
 
@@ -669,12 +572,12 @@ const std::string& RoomClient::lastError() const {
 
 int RoomClient::ping() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->peer && impl_->linked ? static_cast<int>(impl_->peer->roundTripTime) : 0;
+    return impl_->link->roundTripMs();
 }
 
 int RoomClient::socketHandle() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->host ? static_cast<int>(impl_->host->socket) : -1;
+    return impl_->link->socketHandle();
 }
 
 }  // namespace qv::net
