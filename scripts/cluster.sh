@@ -134,8 +134,8 @@ http {
     uwsgi_temp_path $DIR/nginx/temp/uwsgi;
     scgi_temp_path $DIR/nginx/temp/scgi;
     upstream quorvane_score {
-        server $QV_CLUSTER_SCORE1 max_fails=1 fail_timeout=2s;
-        server $QV_CLUSTER_SCORE2 max_fails=1 fail_timeout=2s;
+        server $QV_CLUSTER_SCORE1 max_fails=3 fail_timeout=5s;
+        server $QV_CLUSTER_SCORE2 max_fails=3 fail_timeout=5s;
         keepalive 256;
         # Below the server's own 5 s idle timeout, so nginx never reuses a connection the
         # server is closing: a post sent on one is not retried and would come back 502.
@@ -167,9 +167,21 @@ http {
             proxy_cache_use_stale updating error timeout;
             proxy_pass http://quorvane_score;
         }
+        location = /graph/dialog/login {
+            client_max_body_size 256k;
+            client_body_timeout 10s;
+            proxy_pass http://quorvane_score;
+        }
         location /videos {
             client_max_body_size 64m;
-            proxy_request_buffering off;
+            client_body_timeout 30s;
+            send_timeout 30s;
+            proxy_request_buffering on;
+            proxy_buffering on;
+            proxy_max_temp_file_size 128m;
+            proxy_next_upstream off;
+            proxy_read_timeout 60s;
+            proxy_send_timeout 60s;
             proxy_pass http://quorvane_score;
         }
         location ~ ^/(metrics|healthz)\$ { return 404; }

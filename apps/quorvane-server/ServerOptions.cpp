@@ -42,6 +42,8 @@ const char* ServerUsage() {
   --address-limits P,N posts per client address per 120 s and new players per address per
                        day (default 600,1000; 0 turns one off, as load tests from one host need)
   --list-cache-ms N    how long a list answer may be reused until the next post (default 1000)
+  --video-limits C,M,G shared videos: C uploads and M MiB per client address per day, G GiB
+                       in all, past which the least watched go first (default 30,512,8)
   --fill N             add N made-up players to the database and exit (load tests)
   --help               show this text
 )";
@@ -192,6 +194,17 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
                 return "--address-limits needs two numbers, POSTS,NEW";
             o.score.postsPerAddressWindow = static_cast<int>(posts);
             o.score.newPlayersPerAddressDay = static_cast<int>(fresh);
+        } else if (a == "--video-limits") {
+            int64_t count = 0, mib = 0, gib = 0;
+            size_t first = value(v) ? v.find(',') : std::string::npos;
+            size_t second = first == std::string::npos ? first : v.find(',', first + 1);
+            if (second == std::string::npos || !ParseInt(v.substr(0, first), 0, 1'000'000, count) ||
+                !ParseInt(v.substr(first + 1, second - first - 1), 0, 1'000'000, mib) ||
+                !ParseInt(v.substr(second + 1), 1, 100'000, gib))
+                return "--video-limits needs three numbers, COUNT,MIB,GIB (GIB at least 1)";
+            o.score.videosPerAddressDay = static_cast<int>(count);
+            o.score.videoBytesPerAddressDay = static_cast<uint64_t>(mib) << 20;
+            o.score.videoTotalBytes = static_cast<uint64_t>(gib) << 30;
         } else if (a == "--list-cache-ms") {
             int64_t n = 0;
             if (!value(v) || !ParseInt(v, 0, 60000, n))

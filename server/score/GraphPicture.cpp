@@ -56,24 +56,62 @@ std::vector<uint8_t> Resample(const stbi_uc* src, int w, int h) {
 
 }  // namespace
 
-std::string CheckPicture(const std::string& upload) {
-    if (upload.empty()) return "the picture is missing";
-    if (upload.size() > kPictureUploadMax) return "the picture is larger than 256 KB";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(upload.data());
-    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (upload.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, bytes))
-        return "the picture is not a PNG file";
-    // The first chunk is IHDR: width, height, bit depth, colour type.
-    if (upload.size() < 8 + 8 + 13 || BigEndian(bytes + 8) != 13 ||
-        std::string_view(upload.data() + 12, 4) != "IHDR")
-        return "the picture cannot be read";
-    const uint32_t w = BigEndian(bytes + 16), h = BigEndian(bytes + 20);
-    const unsigned depth = bytes[24];
+namespace {
+
+std::string CheckSize(uint32_t w, uint32_t h, unsigned depth) {
     if (w == 0 || h == 0) return "the picture cannot be read";
     if (w > kDecodeSideMax || h > kDecodeSideMax)
         return "the picture is larger than " + std::to_string(kDecodeSideMax) + " pixels";
     if (depth > 8) return "the picture has more than 8 bits a sample";
     return {};
+}
+
+// The PNG's first chunk is IHDR: width, height, bit depth.
+std::string CheckPng(const unsigned char* bytes, size_t size) {
+    if (size < 8 + 8 + 13 || BigEndian(bytes + 8) != 13 ||
+        std::string_view(reinterpret_cast<const char*>(bytes) + 12, 4) != "IHDR")
+        return "the picture cannot be read";
+    return CheckSize(BigEndian(bytes + 16), BigEndian(bytes + 20), bytes[24]);
+}
+
+// A JPEG's frame header (SOFn) gives precision, height and width; the segments before it
+// are skipped by their lengths.
+std::string CheckJpeg(const unsigned char* bytes, size_t size) {
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) return "the picture cannot be read";
+        const unsigned marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        const size_t length = (size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        if (length < 2) return "the picture cannot be read";
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 8 || at + 2 + length > size) return "the picture cannot be read";
+            const unsigned char* f = bytes + at + 4;
+            return CheckSize((uint32_t{f[3]} << 8) | f[4], (uint32_t{f[1]} << 8) | f[2], f[0]);
+        }
+        if (marker == 0xDA || marker == 0xD9) break;  // scan data or the end before a frame
+        at += 2 + length;
+    }
+    return "the picture cannot be read";
+}
+
+}  // namespace
+
+std::string CheckPicture(const std::string& upload) {
+    if (upload.empty()) return "the picture is missing";
+    if (upload.size() > kPictureUploadMax) return "the picture is larger than 256 KB";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(upload.data());
+    static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (upload.size() >= 8 && std::equal(kPngSignature, kPngSignature + 8, bytes))
+        return CheckPng(bytes, upload.size());
+    if (upload.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return CheckJpeg(bytes, upload.size());
+    return "the picture is not a PNG or JPEG file";
 }
 
 std::string ReencodePicture(const std::string& upload, std::string& png) {

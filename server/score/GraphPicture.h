@@ -13,9 +13,9 @@ inline constexpr int kPictureSide = 128;
 // of 512 leaves room for other clients while one decode stays near 1 MiB.
 inline constexpr int kDecodeSideMax = 512;
 
-// Reads only the PNG's header (its IHDR): error text when the picture is not a PNG, declares
-// a side past kDecodeSideMax or more than 8 bits a sample. Cheap, so it runs before every
-// other check that may refuse the request.
+// Reads only the picture's header (a PNG's IHDR, a JPEG's frame header): error text when
+// the picture is neither, declares a side past kDecodeSideMax or more than 8 bits a sample. Cheap,
+// so it runs before every other check that may refuse the request.
 std::string CheckPicture(const std::string& upload);
 
 // Error text, empty on success with `png` holding the stored picture. Checks the header

@@ -77,6 +77,7 @@ void Html(HttpResponse& res, int status, std::string body) {
 void NotFound(HttpResponse& res, const std::string& why) {
     Html(res, 404,
          Head("Not found") + "<p class=\"note\">" + HtmlEscape(why) + "</p></body></html>\n");
+    res.reason = why;
 }
 
 }  // namespace
@@ -176,6 +177,7 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
                  Head("Try again soon") +
                      "<p class=\"note\">The boards cannot be read just now.</p></body></html>\n");
             res.SetHeader("Cache-Control", "no-store");
+            res.reason = "the boards cannot be read";
             return;
         }
         int pages = std::max(1, static_cast<int>((rows.size() + kPageRows - 1) / kPageRows));
@@ -211,6 +213,7 @@ void AddPublicPages(HttpRouter& router, PublicPageSource source) {
                  Head("Try again soon") +
                      "<p class=\"note\">Players cannot be read just now.</p></body></html>\n");
             s.SetHeader("Cache-Control", "no-store");
+            s.reason = "players cannot be read";
             return;
         }
         Html(s, players.empty() ? 404 : 200, RenderPlayerPage(name, players));

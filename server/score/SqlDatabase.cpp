@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "server/score/PostgresConnect.h"
@@ -16,6 +17,42 @@ namespace {
 // stalled database costs each request a bounded wait rather than a thread for ever.
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr const char* kBusy = "the database is busy, try again later";
+
+// The connection's lock, taken with a bounded wait. A flag under a plain mutex rather than
+// std::timed_mutex, whose timed lock ThreadSanitizer cannot follow.
+class ConnectionLock {
+public:
+    class Held {
+    public:
+        explicit Held(ConnectionLock& lock) : lock_(lock), held_(lock.Take()) {}
+        ~Held() {
+            if (held_) lock_.Release();
+        }
+        explicit operator bool() const { return held_; }
+
+    private:
+        ConnectionLock& lock_;
+        bool held_;
+    };
+
+private:
+    bool Take() {
+        std::unique_lock lock(mutex_);
+        if (!free_.wait_for(lock, kLockWait, [this] { return !busy_; })) return false;
+        busy_ = true;
+        return true;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            busy_ = false;
+        }
+        free_.notify_one();
+    }
+    std::mutex mutex_;
+    std::condition_variable free_;
+    bool busy_ = false;
+};
 
 class SqliteDatabase final : public SqlDatabase {
 public:
@@ -32,7 +69,7 @@ public:
 
     std::string Run(std::string_view sql, std::span<const SqlValue> params,
                     std::vector<SqlRow>* rows) override {
-        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        ConnectionLock::Held lock(lock_);
         if (!lock) return kBusy;
         // SQLite numbers ?1, ?2 ... the way PostgreSQL numbers $1, $2 ...
         std::string text(sql);
@@ -70,7 +107,7 @@ public:
     }
 
     std::string Script(std::string_view sql) override {
-        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        ConnectionLock::Held lock(lock_);
         if (!lock) return kBusy;
         char* message = nullptr;
         if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, &message) == SQLITE_OK)
@@ -85,7 +122,7 @@ private:
         return what + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     }
     sqlite3* db_ = nullptr;
-    std::timed_mutex mutex_;
+    ConnectionLock lock_;
 };
 
 class PostgresDatabase final : public SqlDatabase {
@@ -102,7 +139,7 @@ public:
 
     std::string Run(std::string_view sql, std::span<const SqlValue> params,
                     std::vector<SqlRow>* rows) override {
-        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        ConnectionLock::Held lock(lock_);
         if (!lock) return kBusy;
         // A connection lost since the last statement is tried once more.
         if (PQstatus(db_) != CONNECTION_OK) PQreset(db_);
@@ -132,7 +169,7 @@ public:
     }
 
     std::string Script(std::string_view sql) override {
-        std::unique_lock<std::timed_mutex> lock(mutex_, kLockWait);
+        ConnectionLock::Held lock(lock_);
         if (!lock) return kBusy;
         PGresult* r = PQexec(db_, std::string(sql).c_str());
         ExecStatusType status = PQresultStatus(r);
@@ -151,7 +188,7 @@ private:
         return std::string(what) + ": " + message;
     }
     PGconn* db_ = nullptr;
-    std::timed_mutex mutex_;
+    ConnectionLock lock_;
 };
 
 }  // namespace

@@ -14,6 +14,33 @@ namespace {
 
 using nlohmann::json;
 
+std::string SolidPng(int w, int h);
+
+std::string SolidJpeg(int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3, 90);
+    std::string jpeg;
+    stbi_write_jpg_to_func(
+        [](void* c, void* d, int n) { static_cast<std::string*>(c)->append((char*)d, n); }, &jpeg,
+        w, h, 3, pixels.data(), 90);
+    return jpeg;
+}
+
+// Only a head: a picture bomb needs no valid data past it to be refused.
+std::string JpegHead(int w, int h, int precision) {
+    std::string j = "\xFF\xD8\xFF\xE0" +
+                    std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
+    j += std::string("\xFF\xC0\x00\x11", 4) + static_cast<char>(precision) +
+         static_cast<char>(h >> 8) + static_cast<char>(h & 255) + static_cast<char>(w >> 8) +
+         static_cast<char>(w & 255) + std::string(12, '\x01');
+    return j;
+}
+
+std::string SixteenBitPngHead() {
+    std::string png = SolidPng(8, 8);
+    png[24] = 16;  // IHDR's bit depth
+    return png;
+}
+
 std::string SolidPng(int w, int h) {
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4, 200);
     std::string png;
@@ -130,11 +157,17 @@ TEST_P(GraphTest, LoginRefusesBadNamesAndPictures) {
         {"Ann", "\x89PNG\r\n\x1A\n" + big, "larger than 256 KB"},
         {"Ann", "\x89PNG\r\n\x1A\nbroken", "broken PNG"},
         {"Ann", SolidPng(5000, 1), "wider than 4096"},
+        {"Ann", SolidPng(513, 8), "wider than the 512 decoded"},
+        {"Ann", SixteenBitPngHead(), "16 bits a sample"},
+        {"Ann", JpegHead(4096, 4096, 8), "a JPEG frame of 4096 x 4096"},
+        {"Ann", JpegHead(64, 64, 12), "a 12-bit JPEG"},
+        {"Ann", "\xFF\xD8\xFF\xE0\x00\x10JFIF", "a JPEG without a frame"},
     };
     for (const Case& c : cases) {
         const int status = SendLogin(c.name, c.picture).status;
         EXPECT_TRUE(status == 400 || status == 413) << c.why << ": " << status;
     }
+    EXPECT_EQ(SendLogin("Jo", SolidJpeg(64, 48)).status, 200) << "a JPEG photo";
 }
 
 TEST_P(GraphTest, MissingOrForgedTokensAreRefusedAndStoreNothing) {
