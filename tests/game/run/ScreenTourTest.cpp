@@ -48,6 +48,12 @@ TEST_F(ScreenTourTest, MenuResultBoardsAndDialogs) {
         TapChild(Page()->missionsBox.get(), "ButtonClose");
         RunFor(0.5);
 
+        TapChild(Modules::containMainGame, "ButtonHero");
+        RunFor(1);
+        Shot("heroes");
+        Key(qv::Key::Escape);
+        RunFor(1);
+
         TapChild(Modules::containMainGame, "ButtonTopRun");
         RunFor(3);
         Shot("boards-country");
