@@ -19,6 +19,7 @@ PACKAGES=(
   libharfbuzz-dev libfribidi-dev
   libssl-dev
   curl
+  emscripten nodejs chromium
 )
 
 missing=()
@@ -34,4 +35,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 else
   echo "setup: all packages present"
+fi
+
+# The web build's libraries, from Debian's sources, built once per machine outside the
+# clone; then the page tests' driver from npm. QV_SKIP_WEB=1 skips both.
+if [ "${QV_SKIP_WEB:-0}" != 1 ]; then
+  bash "$(dirname "$0")/web-deps.sh"
+  (cd "$(dirname "$0")/../tests/web" && npm install --no-audit --no-fund --silent)
 fi

@@ -24,12 +24,20 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Window tests need a display; Xvfb gives them one.
 cd "$BUILD"
 run_tests() { xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 "$@"; }
-if run_tests -j"$(nproc)" --output-log ctest-all.log; then exit 0; fi
-# LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit on a busy
-# machine, after the test itself passed. Only then are the failed tests given one more run.
-if grep -q "LeakSanitizer has encountered a fatal error" ctest-all.log; then
-  echo "test: LeakSanitizer's tracer crashed at an exit; running the failed tests once more"
-  run_tests --rerun-failed
-else
-  exit 1
+native_tests() {
+  if run_tests -j"$(nproc)" --output-log ctest-all.log; then return 0; fi
+  # LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit on a busy
+  # machine, after the test itself passed. Only then are the failed tests given one more run.
+  if grep -q "LeakSanitizer has encountered a fatal error" ctest-all.log; then
+    echo "test: LeakSanitizer's tracer crashed at an exit; running the failed tests once more"
+    run_tests --rerun-failed
+  else
+    return 1
+  fi
+}
+native_tests
+cd ..
+# The page: its build, runs compared with the desktop's, and Chromium driving it.
+if [ "${QV_SKIP_WEB:-0}" != 1 ]; then
+  bash scripts/test-web.sh "$BUILD/quorvane"
 fi

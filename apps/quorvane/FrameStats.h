@@ -10,7 +10,12 @@ class FrameStats {
 public:
     static double ThreadCpuMs() {
         timespec ts{};
+#ifdef __EMSCRIPTEN__
+        // A page's threads have no CPU clock; the game's thread runs alone on its worker.
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+#else
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+#endif
         return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
     }
     void Add(double ms) { samples_.push_back(static_cast<float>(ms)); }

@@ -36,6 +36,12 @@ const char* Usage() {
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
+           "  --verify FILE         run a replay again headless and print one JSON line of its\n"
+           "                        verdict; exit 0 when its claims hold, 1 when they do not\n"
+           "  --trace FILE          with --verify: write the hero's place on every frame of the run\n"
+           "  --replay FILE         watch a replay in a window\n"
+           "  --speed N             with --replay: play at N times speed, 1 to 8 (keys 1-8 change it)\n"
+           "  --version             print the game version and content hash\n"
            "  --help                show this text\n";
 }
 
@@ -107,6 +113,21 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             o.hidden = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verify") {
+            if (!value(v) || v.empty()) return "--verify needs a replay file";
+            o.verify = v;
+        } else if (a == "--trace") {
+            if (!value(v) || v.empty()) return "--trace needs a file name";
+            o.trace = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return "--replay needs a replay file";
+            o.replay = v;
+        } else if (a == "--speed") {
+            uint64_t n;
+            if (!value(v) || !ParseUnsigned(v, n) || n < 1 || n > 8) return "--speed needs 1 to 8";
+            o.replaySpeed = static_cast<int>(n);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
@@ -158,6 +179,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             return "unknown option: " + a;
         }
     }
+    if (!o.verify.empty() && !o.replay.empty()) return "--verify and --replay exclude each other";
+    if (!o.trace.empty() && o.verify.empty()) return "--trace goes with --verify";
     return {};
 }
 

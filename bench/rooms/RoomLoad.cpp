@@ -355,10 +355,12 @@ int main(int argc, char** argv) {
         p->host = single ? a.role == "host" : i % 2 == 0;
         p->room =
             single ? a.room : "load-" + std::to_string(getpid()) + "-" + std::to_string(i / 2);
-        // 16 clients an address on 127.1.0.0/16, well inside the server's per-address share.
+        // 16 clients an address on a 127.N.0.0/16 of this process's own (two generators may
+        // share a server), well inside the server's per-address share.
         if (!single && a.host.starts_with("127."))
-            settings.localAddress =
-                "127.1." + std::to_string(i / 16 / 250) + "." + std::to_string(i / 16 % 250 + 1);
+            settings.localAddress = "127." + std::to_string(1 + getpid() % 250) + "." +
+                                    std::to_string(i / 16 / 250) + "." +
+                                    std::to_string(i / 16 % 250 + 1);
         p->client = std::make_unique<RoomClient>(settings);
         p->client->Connect(a.host, a.port, "v1.0", "load" + std::to_string(i));
         players.push_back(std::move(p));

@@ -3,7 +3,8 @@
 # port, runs qv_room_load against it, and adds the server's CPU use (per second, sampled
 # from /proc) and peak memory to the load generator's JSON line.
 #
-#   bench/rooms/run.sh [BUILD_DIR] [CLIENTS] [SECONDS]   (default build-rel 2000 30)
+#   bench/rooms/run.sh [BUILD_DIR] [CLIENTS] [SECONDS]   (default build-rel 2000 30;
+#   QV_PROBE=N adds N clients on a second generator, QV_SERVER_ARGS adds server options)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${1:-$ROOT/build-rel}" CLIENTS="${2:-2000}" SECONDS_="${3:-30}"
@@ -27,12 +28,26 @@ kill -0 $SPID || { cat "$LOG/server.log" >&2; exit 1; }
   done > "$LOG/cpu.txt" ) &
 SAMPLER=$!
 
+# QV_PROBE=N: N more clients on a generator of their own (two threads), started once the
+# load streams; their latency is less the big generator's own queueing.
+PROBE=""
+if [ -n "${QV_PROBE:-}" ]; then
+  ( sleep 3; "$LOAD" --server "127.0.0.1:$PORT" --clients "$QV_PROBE" --seconds $((SECONDS_ > 8 ? SECONDS_ - 6 : 2)) \
+      --threads 2 > "$LOG/probe.json" ) &
+  PROBE=$!
+fi
 ${QV_LOAD_PRIO:+chrt -f $QV_LOAD_PRIO} "$LOAD" --server "127.0.0.1:$PORT" --clients "$CLIENTS" --seconds "$SECONDS_" --threads "${QV_LOAD_THREADS:-8}" > "$LOG/load.json"
+if [ -n "$PROBE" ]; then wait "$PROBE" || true; fi
 HWM=$(awk '/VmHWM/ {print $2}' /proc/$SPID/status)
 kill $SAMPLER 2>/dev/null || true
-python3 - "$LOG/load.json" "$LOG/cpu.txt" "$HWM" "$(getconf CLK_TCK)" <<'PY'
-import json, sys
+python3 - "$LOG/load.json" "$LOG/cpu.txt" "$HWM" "$(getconf CLK_TCK)" "$LOG/probe.json" <<'PY'
+import json, os, sys
 load = json.loads(open(sys.argv[1]).read().strip().splitlines()[-1])
+if os.path.exists(sys.argv[5]):
+    probe = json.loads(open(sys.argv[5]).read().strip().splitlines()[-1])
+    for k in ("clients", "state_p50_ms", "state_p99_ms", "call_p99_ms", "disconnected", "error"):
+        if k in probe:
+            load["probe_" + k] = probe[k]
 ticks = [int(float(x)) for x in open(sys.argv[2]).read().split()]
 hz = int(sys.argv[4])
 per_s = [(b - a) / hz for a, b in zip(ticks, ticks[1:])]

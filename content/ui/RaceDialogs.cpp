@@ -74,6 +74,10 @@ void BuildFindBox(MainPageBuild& b) {
 
     UIImage* spinner =
         AddImage(w, "IconLoading", d.card, {110, 84}, {140, 140}, board::Ring(), c.gold);
+    // Three quarters of a ring, so its turn shows.
+    spinner->type = UIImage::Type::Filled;
+    spinner->fillMethod = UIImage::FillMethod::Radial360;
+    spinner->fillAmount = 0.75f;
     spinner->gameObject()->AddComponent<SpinGraphic>()->degreesPerSecond = -200;
     find->iconLoading = spinner->gameObject();
     Text* number =

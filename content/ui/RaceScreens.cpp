@@ -177,6 +177,28 @@ void BuildResultBox(MainPageBuild& b) {
     board::Outline(label, 2);
     result->textButOkay = label;
     OnClick(okay, result, &MessageResultOnline::ButtonOkayClick);
+
+    // The race's figures on a card above the button: the opponent and the wins on the
+    // left, this run's score and coins on the right.
+    UIImage* card = AddImage(w, "Figures", T(root), {0, -190}, {440, 112}, board::Panel(),
+                             {0.08f, 0.1f, 0.28f, 0.85f});
+    AddImage(w, "RivalBack", T(card), {-172, 0}, {76, 76}, board::Disc(), Color::white());
+    result->avatarRival =
+        AddImage(w, "RivalAvatar", T(card), {-172, 0}, {70, 70}, b.ctx.icons.avatarNull);
+    AddImage(w, "RivalRim", T(card), {-172, 0}, {80, 80}, board::Ring(), c.gold);
+    auto line = [&](const char* name, Vector2 at, float width, Color colour, TextAnchor anchor) {
+        Text* t =
+            AddText(w, name, T(card), at, {width, 40}, "", board::Style(24, colour, true, anchor));
+        t->bestFit = true;
+        t->minSize = 10;
+        t->wrap = false;
+        board::Outline(t, 1.5f);
+        return t;
+    };
+    result->textRival = line("TextRival", {-46, 22}, 160, c.cream, TextAnchor::MiddleLeft);
+    result->textWins = line("TextWins", {-46, -22}, 160, c.gold, TextAnchor::MiddleLeft);
+    result->textScore = line("TextScore", {130, 22}, 160, Color::white(), TextAnchor::MiddleRight);
+    result->textCoins = line("TextCoins", {130, -22}, 160, c.gold, TextAnchor::MiddleRight);
     root->gameObject()->SetActive(false);
     b.page.resultOnlineBox = root->gameObject();
 }

@@ -1,14 +1,12 @@
 #include "engine/net/RoomClient.h"
 
-#include <enet/enet.h>
-#include <enet/time.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "engine/net/RoomLink.h"
 #include "server/protocol/RoomProtocol.h"
 
 namespace qv::net {
@@ -17,13 +15,6 @@ namespace rp = qv::rooms;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-bool InitEnet() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = enet_initialize() == 0; });
-    return ok;
-}
 
 rp::CallArg ToWire(const MethodArg& a) {
     if (auto p = std::get_if<int>(&a)) return rp::CallArg(static_cast<int32_t>(*p));
@@ -63,10 +54,7 @@ struct RoomClient::Impl {
 
     // The transport: touched under the mutex only, by the worker and by commands.
     std::mutex mutex;
-    ENetHost* host = nullptr;
-    ENetPeer* peer = nullptr;
-    bool linked = false;  // ENet connection established
-    enet_uint32 lastHeard = 0, lastIncoming = 0;
+    std::unique_ptr<RoomLink> link = MakeRoomLink();
     std::vector<Incoming> inbox;
     std::thread worker;
     std::atomic<bool> quit{false};
@@ -91,119 +79,34 @@ struct RoomClient::Impl {
 
     // --- transport ---
     std::string OpenLocked(const std::string& h, int port) {
-        if (!InitEnet()) return "cannot initialise ENet";
-        ENetAddress addr{};
-        if (enet_address_set_host(&addr, h.c_str()) != 0) return "cannot resolve \"" + h + "\"";
-        addr.port = static_cast<enet_uint16>(port);
-        ENetAddress local{};
-        bool bind = !settings.localAddress.empty() &&
-                    enet_address_set_host_ip(&local, settings.localAddress.c_str()) == 0;
-        host = enet_host_create(bind ? &local : nullptr, 1, rp::kChannelCount, 0, 0);
-        if (!host) return "cannot open a UDP socket";
-        host->maximumPacketSize = rp::kMaxPacketBytes;
-        peer = enet_host_connect(host, &addr, rp::kChannelCount, 0);
-        if (!peer) {
-            enet_host_destroy(host);
-            host = nullptr;
-            return "cannot start connecting";
-        }
-        enet_peer_timeout(peer, 0, settings.timeoutMs, settings.timeoutMs);
-        linked = false;
-        return {};
+        return link->Open(h, port, settings.timeoutMs, settings.localAddress);
     }
 
-    void CloseLocked() {
-        if (peer && linked) enet_peer_disconnect_now(peer, 0);
-        if (host) enet_host_destroy(host);
-        host = nullptr;
-        peer = nullptr;
-        linked = false;
-    }
+    void CloseLocked() { link->Close(); }
 
     void PumpLocked(int timeoutMs) {
-        if (!host) return;
-        ENetEvent e;
-        int got = enet_host_service(host, &e, static_cast<enet_uint32>(std::max(0, timeoutMs)));
-        while (got > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) {
-                linked = true;
-                lastHeard = enet_time_get();
-                lastIncoming = peer->incomingDataTotal;
-                // The silence rule above finds a cut link; ENet's own, on acknowledgements
-                // only, is kept for a server that never acknowledges.
-                enet_peer_timeout(peer, 0, std::max(10000, 3 * settings.timeoutMs),
-                                  std::max(30000, 8 * settings.timeoutMs));
-                inbox.push_back({Incoming::Connected, {}, {}});
-            } else if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                inbox.push_back({Incoming::Packet,
-                                 std::string(reinterpret_cast<const char*>(e.packet->data),
-                                             e.packet->dataLength),
-                                 {}});
-                enet_packet_destroy(e.packet);
-            } else if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
-                inbox.push_back({Incoming::Closed, {}, {}});
-                // The peer is gone; a new connection needs a new host.
-                enet_host_destroy(host);
-                host = nullptr;
-                peer = nullptr;
-                linked = false;
-                return;
-            }
-            got = enet_host_check_events(host, &e);
-        }
-        // Anything from the server shows it is there (ENet's byte counter grows with every
-        // datagram and is zeroed once a second); a late acknowledgement under load does not
-        // make it gone. Silence beyond the timeout is a cut link, found sooner than by
-        // ENet's backed-off resends.
-        enet_uint32 now = enet_time_get();
-        if (host && linked) {
-            if (peer->incomingDataTotal != lastIncoming && peer->incomingDataTotal != 0)
-                lastHeard = now;
-            lastIncoming = peer->incomingDataTotal;
-        }
-        if (host && linked && peer->lastReceiveTime != 0 &&
-            ENET_TIME_LESS(lastHeard, peer->lastReceiveTime))
-            lastHeard = peer->lastReceiveTime;
-        if (host && linked &&
-            ENET_TIME_DIFFERENCE(now, lastHeard) > static_cast<enet_uint32>(settings.timeoutMs)) {
-            inbox.push_back({Incoming::Closed, {}, {}});
-            enet_peer_reset(peer);
-            enet_host_destroy(host);
-            host = nullptr;
-            peer = nullptr;
-            linked = false;
+        std::vector<LinkEvent> got;
+        link->Pump(timeoutMs, got);
+        for (LinkEvent& e : got) {
+            Incoming::Type type = e.type == LinkEvent::Connected ? Incoming::Connected
+                                  : e.type == LinkEvent::Closed  ? Incoming::Closed
+                                                                 : Incoming::Packet;
+            inbox.push_back({type, std::move(e.data), {}});
         }
     }
 
     bool Send(const std::string& packet, bool state = false) {
         std::lock_guard lock(mutex);
-        if (!peer || !linked) return false;
-        enet_uint32 flags =
-            state ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
-        ENetPacket* p = enet_packet_create(packet.data(), packet.size(), flags);
-        if (enet_peer_send(peer, state ? rp::kChannelState : rp::kChannelReliable, p) != 0) {
-            enet_packet_destroy(p);
-            return false;
-        }
-        enet_host_flush(host);
-        return true;
+        return link->Send(packet, state);
     }
 
     void Run() {
         while (!quit.load(std::memory_order_relaxed)) {
-            ENetSocket socket = ENET_SOCKET_NULL;
             {
                 std::lock_guard lock(mutex);
                 PumpLocked(0);
-                if (host) socket = host->socket;
             }
-            if (socket == ENET_SOCKET_NULL) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                continue;
-            }
-            // A closed socket only makes this return early.
-            enet_uint32 cond = ENET_SOCKET_WAIT_RECEIVE;
-            enet_socket_wait(socket, &cond, 2);
+            link->Wait(2);
         }
     }
 
@@ -247,6 +150,13 @@ struct RoomClient::Impl {
     }
 
     void Handle(std::vector<NetEvent>& out, const std::string& packet);
+
+    // A message of a known kind that does not decode: the two sides no longer agree on
+    // the format, so nothing after it can be trusted. The link ends, naming the message.
+    void Garbled(std::vector<NetEvent>& out, const char* kind) {
+        refused = std::string("The room server sent a ") + kind + " message this game cannot read.";
+        if (state != ClientState::Disconnected) Closed(out);
+    }
 };
 
 RoomClient::RoomClient(RoomClientSettings settings) : impl_(std::make_unique<Impl>()) {
@@ -314,6 +224,7 @@ bool RoomClient::CreateRoom(const std::string& name, int maxPlayers) {
         return false;
     if (!m.Send(rp::Encode(rp::CreateRoom{name, maxPlayers}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -323,6 +234,7 @@ bool RoomClient::JoinRoom(const std::string& name) {
         return false;
     if (!m.Send(rp::Encode(rp::JoinRoom{name, false}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -330,6 +242,17 @@ bool RoomClient::JoinRandomRoom() {
     Impl& m = *impl_;
     if (m.state != ClientState::InLobby || !m.Send(rp::Encode(rp::JoinRandom{}))) return false;
     m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
+    return true;
+}
+
+bool RoomClient::MatchRoom(int maxPlayers) {
+    Impl& m = *impl_;
+    if (m.state != ClientState::InLobby || maxPlayers < 2 || maxPlayers > rp::kMaxPlayersPerRoom ||
+        !m.Send(rp::Encode(rp::MatchRoom{maxPlayers})))
+        return false;
+    m.state = ClientState::Joining;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -337,6 +260,7 @@ bool RoomClient::LeaveRoom() {
     Impl& m = *impl_;
     if (m.state != ClientState::InRoom || !m.Send(rp::Encode(rp::LeaveRoom{}))) return false;
     m.state = ClientState::Leaving;
+    m.deadline = Clock::now() + std::chrono::milliseconds(m.settings.answerTimeoutMs);
     return true;
 }
 
@@ -441,6 +365,14 @@ std::vector<NetEvent> RoomClient::Poll() {
         m.nextList = Clock::now() + std::chrono::milliseconds(m.settings.roomListIntervalMs);
         m.Send(rp::Encode(rp::ListRooms{}));
     }
+    // A join or a leave the server never answers would leave the player waiting for ever.
+    if ((m.state == ClientState::Joining || m.state == ClientState::Leaving) &&
+        Clock::now() > m.deadline) {
+        m.refused = m.state == ClientState::Joining
+                        ? "The room server did not answer the request for a room."
+                        : "The room server did not answer the request to leave the room.";
+        m.Closed(out);
+    }
     // A server that takes the connection but never answers the greeting.
     if (m.state == ClientState::Connecting && !m.welcomed && Clock::now() > m.deadline) {
         if (m.refused.empty())
@@ -455,7 +387,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
     switch (rp::KindOf(packet)) {
         case rp::Kind::Welcome: {
             rp::Welcome w;
-            if (!rp::Decode(packet, w)) return;
+            if (!rp::Decode(packet, w)) return Garbled(out, "Welcome");
             bool first = !welcomed;
             welcomed = true;
             state = ClientState::InLobby;
@@ -463,6 +395,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
                 redirecting = false;
                 Send(rp::Encode(rp::JoinRoom{redirect.room, redirect.op == rp::RoomOp::Random}));
                 state = ClientState::Joining;
+                deadline = Clock::now() + std::chrono::milliseconds(settings.answerTimeoutMs);
             } else if (first) {
                 Emit(out, NetEventType::ConnectedToLobby);
             }
@@ -471,12 +404,13 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::Refused: {
             rp::Refused r;
-            if (rp::Decode(packet, r)) refused = r.reason;
+            if (!rp::Decode(packet, r)) return Garbled(out, "Refused");
+            refused = r.reason;
             return;
         }
         case rp::Kind::RoomList: {
             rp::RoomList l;
-            if (!rp::Decode(packet, l)) return;
+            if (!rp::Decode(packet, l)) return Garbled(out, "RoomList");
             rooms.clear();
             for (auto& r : l.rooms) rooms.push_back({r.name, r.players, r.maxPlayers});
             Emit(out, NetEventType::RoomListUpdated);
@@ -484,7 +418,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::Joined: {
             rp::Joined j;
-            if (!rp::Decode(packet, j)) return;
+            if (!rp::Decode(packet, j)) return Garbled(out, "Joined");
             state = ClientState::InRoom;
             room = j.room;
             actor = j.actor;
@@ -507,7 +441,7 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::OpFailed: {
             rp::OpFailed f;
-            if (!rp::Decode(packet, f)) return;
+            if (!rp::Decode(packet, f)) return Garbled(out, "OpFailed");
             if (state == ClientState::Joining) state = ClientState::InLobby;
             Emit(out,
                  f.op == rp::RoomOp::Create   ? NetEventType::CreateRoomFailed
@@ -518,7 +452,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::PlayerJoined: {
             rp::PlayerJoined p;
-            if (!rp::Decode(packet, p) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, p)) return Garbled(out, "PlayerJoined");
+            if (state != ClientState::InRoom) return;
             players.push_back({p.player.actor, p.player.name, false, false});
             NetEvent e;
             e.type = NetEventType::PlayerJoined;
@@ -528,7 +463,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::PlayerLeft: {
             rp::PlayerLeft p;
-            if (!rp::Decode(packet, p) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, p)) return Garbled(out, "PlayerLeft");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::OtherPlayerLeft;
             e.player = PlayerOf(p.actor);
@@ -555,7 +491,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::CallFrom: {
             rp::CallFrom c;
-            if (!rp::Decode(packet, c) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, c)) return Garbled(out, "CallFrom");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::Call;
             e.viewId = c.viewId;
@@ -567,7 +504,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::ObjectCreated: {
             rp::ObjectCreated c;
-            if (!rp::Decode(packet, c) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, c)) return Garbled(out, "ObjectCreated");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::ObjectCreated;
             e.object = FromWire(c.object);
@@ -576,7 +514,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::ObjectDestroyed: {
             rp::ObjectDestroyed d;
-            if (!rp::Decode(packet, d) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, d)) return Garbled(out, "ObjectDestroyed");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::ObjectDestroyed;
             e.viewId = d.viewId;
@@ -586,7 +525,8 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::StateFrom: {
             rp::StateFrom s;
-            if (!rp::Decode(packet, s) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, s)) return Garbled(out, "StateFrom");
+            if (state != ClientState::InRoom) return;
             NetEvent e;
             e.type = NetEventType::State;
             e.viewId = s.viewId;
@@ -597,14 +537,16 @@ void RoomClient::Impl::Handle(std::vector<NetEvent>& out, const std::string& pac
         }
         case rp::Kind::RoomOpenChanged: {
             rp::RoomOpenChanged o;
-            if (!rp::Decode(packet, o) || state != ClientState::InRoom) return;
+            if (!rp::Decode(packet, o)) return Garbled(out, "RoomOpenChanged");
+            if (state != ClientState::InRoom) return;
             open = o.open;
             Emit(out, NetEventType::RoomOpenChanged);
             return;
         }
         case rp::Kind::Redirect: {
             rp::Redirect r;
-            if (!rp::Decode(packet, r) || state != ClientState::Joining) return;
+            if (!rp::Decode(packet, r)) return Garbled(out, "Redirect");
+            if (state != ClientState::Joining) return;
             redirect = r;
             redirecting = true;
             std::string err;
@@ -669,12 +611,12 @@ const std::string& RoomClient::lastError() const {
 
 int RoomClient::ping() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->peer && impl_->linked ? static_cast<int>(impl_->peer->roundTripTime) : 0;
+    return impl_->link->roundTripMs();
 }
 
 int RoomClient::socketHandle() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->host ? static_cast<int>(impl_->host->socket) : -1;
+    return impl_->link->socketHandle();
 }
 
 }  // namespace qv::net

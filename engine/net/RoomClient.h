@@ -18,6 +18,7 @@ struct RoomClientSettings {
     int timeoutMs = 3500;           // a silent server counts as gone after this
     int roomListIntervalMs = 2000;  // refresh of roomList() while in the lobby; 0: on request
     std::string localAddress;       // the IP to send from; empty: any (load tests pick one)
+    int answerTimeoutMs = 5000;     // a join or a leave unanswered after this ends the link
 };
 
 enum class ClientState { Disconnected, Connecting, InLobby, Joining, InRoom, Leaving };
@@ -39,6 +40,10 @@ public:
     bool CreateRoom(const std::string& name, int maxPlayers);  // empty name: server picks
     bool JoinRoom(const std::string& name);
     bool JoinRandomRoom();
+    // The race search in one step on the server: the oldest room of this size that waits
+    // for players, or a new one that waits (CreatedRoom then comes before JoinedRoom).
+    // A refusal comes as JoinRoomFailed.
+    bool MatchRoom(int maxPlayers);
     bool LeaveRoom();
     bool SetRoomOpen(bool open);  // master only
     bool RequestRoomList();

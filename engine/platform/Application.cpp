@@ -1,5 +1,8 @@
 #include "engine/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
@@ -35,6 +38,13 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return s.size() > n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page opens the address in a new tab of its own browser.
+bool OpenInBrowser(const std::string& url) {
+    MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+}
+#else
 // No shell: the address is one argument, and the child gets a clean signal state and its own
 // session so a Ctrl-C in the game's terminal does not reach the browser.
 bool SpawnXdgOpen(const std::string& url) {
@@ -73,6 +83,11 @@ bool SpawnXdgOpen(const std::string& url) {
     return true;
 }
 
+bool OpenInBrowser(const std::string& url) {
+    return SpawnXdgOpen(url);
+}
+#endif
+
 }  // namespace
 
 void Application::Quit() {
@@ -101,7 +116,7 @@ bool Application::OpenURL(const std::string& url) {
         std::lock_guard lock(gOpenerMutex);
         opener = gOpener;
     }
-    return opener ? opener(url) : SpawnXdgOpen(url);
+    return opener ? opener(url) : OpenInBrowser(url);
 }
 
 void Application::SetURLOpener(std::function<bool(const std::string&)> opener) {

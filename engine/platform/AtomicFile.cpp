@@ -1,5 +1,8 @@
 #include "engine/platform/AtomicFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -127,7 +130,14 @@ WriteResult Write(const std::string& linkOrPath, std::string_view data, bool rep
                 ::unlink(temp.c_str());
                 return WriteResult::exists;
             }
-            bool noLinks = linkErrno == EPERM || linkErrno == EOPNOTSUPP || linkErrno == ENOSYS;
+            // File systems without hard links answer in several ways; a browser's says EMLINK.
+            bool noLinks = linkErrno == EPERM || linkErrno == EOPNOTSUPP || linkErrno == ENOSYS ||
+                           linkErrno == EMLINK;
+            struct stat existing {};
+            if (noLinks && ::lstat(path.c_str(), &existing) == 0) {
+                ::unlink(temp.c_str());
+                return WriteResult::exists;  // rename() would overwrite it
+            }
             if (!noLinks || ::rename(temp.c_str(), path.c_str()) != 0) {
                 errno = linkErrno;
                 error = SystemError("cannot create", path);
@@ -143,6 +153,12 @@ WriteResult Write(const std::string& linkOrPath, std::string_view data, bool rep
         error = SystemError("cannot sync the directory of", path);
         return WriteResult::failed;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory until the page copies them to IndexedDB.
+    MAIN_THREAD_ASYNC_EM_ASM({
+        if (Module.qvFilesChanged) Module.qvFilesChanged();
+    });
+#endif
     return WriteResult::ok;
 }
 

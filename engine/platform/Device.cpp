@@ -1,6 +1,7 @@
 #include "engine/platform/Device.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -101,13 +102,8 @@ std::string NewIdKeeping(const std::string& prefix) {
 
 std::string Device::NewId() {
     unsigned char bytes[16];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    if (got < sizeof bytes) {
+    // The system's random source; a page's comes from the browser's crypto.
+    if (::getentropy(bytes, sizeof bytes) != 0) {
         std::random_device rd;
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(rd());
     }

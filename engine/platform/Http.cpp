@@ -2,48 +2,14 @@
 
 #include <curl/curl.h>
 #include <signal.h>
-#include <stb/stb_image.h>
+#include <stb/stb_image.h>  // the worker's flip setting
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <mutex>
 #include <thread>
 
 namespace qv {
-
-// ---- form ----
-
-std::string HttpForm::Escape(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '*') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
-
-HttpForm& HttpForm::AddField(std::string_view name, std::string_view value) {
-    if (!data_.empty()) data_ += '&';
-    data_ += Escape(name);
-    data_ += '=';
-    data_ += Escape(value);
-    return *this;
-}
-
-HttpForm& HttpForm::AddField(std::string_view name, int value) {
-    return AddField(name, std::to_string(value));
-}
 
 // ---- client ----
 
@@ -166,22 +132,7 @@ void HttpClient::Impl::Begin(std::unique_ptr<Job> job) {
 }
 
 void HttpClient::Impl::DecodePicture(Job& job) {
-    if (job.text.size() > static_cast<size_t>(INT_MAX)) return;
-    const auto* data = reinterpret_cast<const stbi_uc*>(job.text.data());
-    const int size = static_cast<int>(job.text.size());
-    int w = 0, h = 0, channels = 0;
-    // Checked before decoding: a small file can claim a picture that fills the memory.
-    if (!stbi_info_from_memory(data, size, &w, &h, &channels) || w <= 0 || h <= 0 ||
-        static_cast<long>(w) * h > settings.maxPicturePixels)
-        return;
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-    if (!pixels) return;
-    HttpPicture picture;
-    picture.width = w;
-    picture.height = h;
-    picture.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    job.picture = std::move(picture);
+    job.picture = DecodeHttpPicture(job.text, settings.maxPicturePixels);
 }
 
 void HttpClient::Impl::Finish(Job& job, CURLcode result) {

@@ -56,6 +56,9 @@ private:
     std::optional<HttpPicture> picture_;
 };
 
+// The picture in a response, or nothing when it is no picture or larger than maxPixels.
+std::optional<HttpPicture> DecodeHttpPicture(std::string_view bytes, long maxPixels);
+
 struct HttpSettings {
     long connectTimeoutMs = 5000;
     // Every transfer ends by then: a server that accepts and never answers gives an error,
@@ -68,7 +71,8 @@ struct HttpSettings {
 };
 
 // Transfers run on one worker thread (libcurl's multi interface, so a server that never
-// answers holds up nothing else). Requests released by every owner are dropped.
+// answers holds up nothing else); in a page, on the browser's fetch. Requests released
+// by every owner are dropped.
 class HttpClient {
 public:
     explicit HttpClient(HttpSettings settings = {});

@@ -1,6 +1,8 @@
 #include "engine/render/Font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <hb-ft.h>
 
 #include <algorithm>
@@ -131,6 +133,7 @@ std::shared_ptr<FontFace> FontContext::OpenFace(const std::string& path, bool em
 std::shared_ptr<FontFace> FontContext::FallbackFor(char32_t cp) {
     if (auto it = fallbackByChar_.find(cp); it != fallbackByChar_.end()) return it->second;
     std::shared_ptr<FontFace> face;
+#ifndef __EMSCRIPTEN__  // a page has no other fonts than the chain's
     FcPattern* pat = FcPatternCreate();
     FcCharSet* cs = FcCharSetCreate();
     FcCharSetAddChar(cs, cp);
@@ -154,6 +157,7 @@ std::shared_ptr<FontFace> FontContext::FallbackFor(char32_t cp) {
     }
     FcCharSetDestroy(cs);
     FcPatternDestroy(pat);
+#endif
     fallbackByChar_[cp] = face;
     return face;
 }

@@ -1,6 +1,8 @@
 #include "engine/render/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +35,7 @@ std::string DebianPath(const std::string& family, bool bold) {
 
 std::string FontLibrary::FindFontFile(const std::string& family, bool bold) {
     std::string found;
+#ifndef __EMSCRIPTEN__  // a page has only the fonts packed with it, at Debian's paths
     if (FcInit()) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -58,6 +61,7 @@ std::string FontLibrary::FindFontFile(const std::string& family, bool bold) {
         }
         FcPatternDestroy(pat);
     }
+#endif
     if (found.empty()) {
         std::string path = DebianPath(family, bold);
         std::error_code ec;

@@ -1,6 +1,6 @@
 #include "engine/render/FrameGrabber.h"
 
-#include <GL/glew.h>
+#include "engine/render/GLApi.h"
 
 #include <cstring>
 

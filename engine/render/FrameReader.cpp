@@ -1,6 +1,6 @@
 #include "engine/render/FrameReader.h"
 
-#include <GL/glew.h>
+#include "engine/render/GLApi.h"
 
 #include "engine/render/GLWorkerContext.h"
 

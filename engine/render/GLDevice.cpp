@@ -1,6 +1,6 @@
 #include "engine/render/GLDevice.h"
 
-#include <GL/glew.h>
+#include "engine/render/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,8 @@ static_assert(sizeof(ParticleInstance) == 24);
 
 unsigned Compile(GLenum type, const char* src, std::string& log) {
     unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[2] = {GLShaders::Prelude, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     int ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -38,6 +39,34 @@ unsigned Compile(GLenum type, const char* src, std::string& log) {
     }
     return s;
 }
+
+#ifdef __EMSCRIPTEN__
+// White texels whose alpha is the coverage, for the rows and columns of r.
+std::vector<uint8_t> CoverageToRgba(const Texture& tex, RectInt r) {
+    std::vector<uint8_t> out(static_cast<size_t>(r.width) * r.height * 4, 255);
+    const uint8_t* src = tex.data().data();
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            out[(static_cast<size_t>(y) * r.width + x) * 4 + 3] =
+                src[static_cast<size_t>(r.y + y) * tex.width() + r.x + x];
+    return out;
+}
+
+void UploadCoverageAsRgba(const Texture& tex, bool whole, bool mips, uint32_t uploaded) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    RectInt region = whole ? RectInt{} : tex.UploadRegion(uploaded);
+    if (!whole && region.width > 0 && region.height > 0) {
+        std::vector<uint8_t> px = CoverageToRgba(tex, region);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, px.data());
+    } else {
+        std::vector<uint8_t> px = CoverageToRgba(tex, {0, 0, tex.width(), tex.height()});
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, px.data());
+    }
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+}
+#endif
 
 unsigned MakeTexture(int w, int h, const std::vector<Color32>& px, bool linear) {
     unsigned t = 0;
@@ -363,44 +392,54 @@ GLDevice::GLTexture* GLDevice::Upload(const Texture* tex, int unit) {
         }
     } else {
         const bool alpha = tex->format() == TextureFormat::Alpha8;
-        const GLenum fmt = alpha ? GL_RED : GL_RGBA;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        bool mipsDone = false;
-        RectInt region = added || resized ? RectInt{} : tex->UploadRegion(g.version);
-        if (region.width > 0 && region.height > 0) {
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->width());
-            glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
-            glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height, fmt,
-                            GL_UNSIGNED_BYTE, tex->data().data());
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-            glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-        } else {
-            const GLint internal = alpha ? GL_R8 : GL_RGBA8;
-            glTexImage2D(GL_TEXTURE_2D, 0, internal, tex->width(), tex->height(), 0, fmt,
-                         GL_UNSIGNED_BYTE, tex->data().data());
-            if (mips) {
-                int w = tex->width(), h = tex->height();
-                std::vector<uint8_t> level;
-                for (GLint i = 1; w > 1 || h > 1; ++i) {
-                    int nw = 0, nh = 0;
-                    level = HalveTexels(i == 1 ? tex->data().data() : level.data(), w, h,
-                                        alpha ? 1 : 4, nw, nh);
-                    w = nw;
-                    h = nh;
-                    glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, fmt, GL_UNSIGNED_BYTE,
-                                 level.data());
-                }
-                mipsDone = true;
-            }
-        }
+#ifdef __EMSCRIPTEN__
+        // WebGL2 has no texture swizzle: coverage goes up as white texels with alpha.
         if (alpha) {
-            // Coverage-only textures read as white with alpha, like any picture.
-            const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+            UploadCoverageAsRgba(*tex, added || resized, mips, g.version);
+        } else
+#endif
+        {
+            const GLenum fmt = alpha ? GL_RED : GL_RGBA;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            bool mipsDone = false;
+            RectInt region = added || resized ? RectInt{} : tex->UploadRegion(g.version);
+            if (region.width > 0 && region.height > 0) {
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->width());
+                glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
+                glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, region.x, region.y, region.width, region.height,
+                                fmt, GL_UNSIGNED_BYTE, tex->data().data());
+                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+                glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+            } else {
+                const GLint internal = alpha ? GL_R8 : GL_RGBA8;
+                glTexImage2D(GL_TEXTURE_2D, 0, internal, tex->width(), tex->height(), 0, fmt,
+                             GL_UNSIGNED_BYTE, tex->data().data());
+                if (mips) {
+                    int w = tex->width(), h = tex->height();
+                    std::vector<uint8_t> level;
+                    for (GLint i = 1; w > 1 || h > 1; ++i) {
+                        int nw = 0, nh = 0;
+                        level = HalveTexels(i == 1 ? tex->data().data() : level.data(), w, h,
+                                            alpha ? 1 : 4, nw, nh);
+                        w = nw;
+                        h = nh;
+                        glTexImage2D(GL_TEXTURE_2D, i, internal, w, h, 0, fmt, GL_UNSIGNED_BYTE,
+                                     level.data());
+                    }
+                    mipsDone = true;
+                }
+            }
+#ifndef __EMSCRIPTEN__
+            if (alpha) {
+                // Coverage-only textures read as white with alpha, like any picture.
+                const GLint swz[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+                glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swz);
+            }
+#endif
+            if (mips && !mipsDone) glGenerateMipmap(GL_TEXTURE_2D);
         }
-        if (mips && !mipsDone) glGenerateMipmap(GL_TEXTURE_2D);
         tex->UploadDone();
         ++stats_.textureUploads;
     }

@@ -2,6 +2,16 @@
 
 namespace qv::GLShaders {
 
+#ifdef __EMSCRIPTEN__
+const char* const Prelude =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n";
+#else
+const char* const Prelude = "#version 330 core\n";
+#endif
+
 // Shared by everything placed in the world: the eye-space bend of the curved world.
 #define QV_BEND                                                                \
     "uniform vec4 uCurve;\n" /* bend x, bend y (pre-scaled), bias x, bias y */ \
@@ -26,7 +36,6 @@ namespace qv::GLShaders {
     "}\n"
 
 const char* const WorldVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUV;\n"
@@ -56,7 +65,6 @@ const char* const WorldVertex =
     "}\n";
 
 const char* const WorldFragment =
-    "#version 330 core\n"
     "in vec3 vNormal;\n"
     "in vec2 vUV;\n"
     "in vec4 vColor;\n"
@@ -83,7 +91,6 @@ const char* const WorldFragment =
     "}\n";
 
 const char* const SkyVertex =
-    "#version 330 core\n"
     "out vec2 vNdc;\n"
     "void main() {\n"
     "    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;\n"
@@ -92,7 +99,6 @@ const char* const SkyVertex =
     "}\n";
 
 const char* const SkyFragment =
-    "#version 330 core\n"
     "in vec2 vNdc;\n"
     "uniform vec3 uRight;\n"
     "uniform vec3 uUp;\n"
@@ -153,7 +159,6 @@ const char* const SkyFragment =
     "}\n";
 
 const char* const ParticleVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec3 aCenter;\n"
     "layout(location = 1) in float aSize;\n"
     "layout(location = 2) in vec4 aColor;\n"
@@ -175,7 +180,6 @@ const char* const ParticleVertex =
     "}\n";
 
 const char* const ParticleFragment =
-    "#version 330 core\n"
     "in vec2 vUV;\n"
     "in vec4 vColor;\n"
     "in float vDepth;\n"
@@ -188,12 +192,11 @@ const char* const ParticleFragment =
     "}\n";
 
 const char* const UIVertex =
-    "#version 330 core\n"
     "layout(location = 0) in vec2 aPos;\n"
     "layout(location = 1) in vec2 aUV;\n"
     "layout(location = 2) in vec4 aColor;\n"
     "layout(location = 3) in ivec4 aClip;\n"
-    "layout(location = 4) in int aFill;\n"
+    "layout(location = 4) in uint aFill;\n"  // fed unsigned bytes
     "uniform vec2 uScreen;\n"
     "out vec2 vUV;\n"
     "out vec4 vColor;\n"
@@ -204,11 +207,10 @@ const char* const UIVertex =
     "    vUV = aUV;\n"
     "    vColor = aColor;\n"
     "    vClip = aClip;\n"
-    "    vFill = aFill;\n"
+    "    vFill = int(aFill);\n"
     "}\n";
 
 const char* const UIFragment =
-    "#version 330 core\n"
     "in vec2 vUV;\n"
     "in vec4 vColor;\n"
     "flat in ivec4 vClip;\n"

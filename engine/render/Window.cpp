@@ -1,10 +1,14 @@
 #include "engine/render/Window.h"
 
-#include <GL/glew.h>
 #include <SDL2/SDL.h>
+#include "engine/render/GLApi.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +18,7 @@
 
 namespace qv {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // The GL driver is loaded by the context and unloaded at exit; keeping it
 // loaded lets leak checkers name what it keeps until the process ends.
@@ -29,6 +34,7 @@ void PinDriverLibraries() {
         nullptr);
 }
 }  // namespace
+#endif
 
 namespace {
 SDL_Window* AsWindow(void* w) {
@@ -144,6 +150,38 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+#ifdef __EMSCRIPTEN__
+    // In a page SDL keeps the canvas, its size and its events; the WebGL2 context is made
+    // here on the game's worker, which holds the canvas (SDL's EGL would make it on the
+    // browser's main thread). The page shows a frame each time the worker yields.
+    SDL_Window* sw = SDL_CreateWindow(config.title.c_str(), 0, 0, width, height,
+                                      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!sw) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("cannot open the canvas");
+    }
+    w->window_ = sw;
+    EmscriptenWebGLContextAttributes attr;
+    emscripten_webgl_init_context_attributes(&attr);
+    attr.majorVersion = 2;
+    attr.minorVersion = 0;
+    attr.depth = EM_TRUE;
+    attr.stencil = EM_TRUE;
+    attr.alpha = EM_FALSE;
+    // Automatic: the browser's own multisampling, which it leaves out where it is slow.
+    attr.antialias = config.msaaSamples != 0 ? EM_TRUE : EM_FALSE;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &attr);
+    if (ctx <= 0 || emscripten_webgl_make_context_current(ctx) != EMSCRIPTEN_RESULT_SUCCESS) {
+        if (error) *error = "WebGL2 is not available";
+        return nullptr;  // the destructor closes the window
+    }
+    w->context_ = reinterpret_cast<void*>(static_cast<intptr_t>(ctx));
+    EmscriptenWebGLContextAttributes got;
+    emscripten_webgl_get_context_attributes(ctx, &got);
+    w->msaaSamples_ = got.antialias ? 4 : 0;
+    w->UpdateSizes();
+    return w;
+#else
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -219,10 +257,17 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     w->UpdateSizes();
     return w;
+#endif
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+    if (context_)
+        emscripten_webgl_destroy_context(
+            static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_)));
+#else
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+#endif
     if (window_) {
         SDL_DestroyWindow(AsWindow(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -230,13 +275,21 @@ Window::~Window() {
 }
 
 std::unique_ptr<GLWorkerContext> Window::CreateWorkerContext() {
+#ifdef __EMSCRIPTEN__
+    return nullptr;  // WebGL contexts share nothing
+#else
     return context_ ? GLWorkerContext::Create(window_, context_) : nullptr;
+#endif
 }
 
 void Window::UpdateSizes() {
     if (headless_) return;
     SDL_GetWindowSize(AsWindow(window_), &width_, &height_);
+#ifdef __EMSCRIPTEN__
+    emscripten_get_canvas_element_size("#canvas", &drawableWidth_, &drawableHeight_);
+#else
     SDL_GL_GetDrawableSize(AsWindow(window_), &drawableWidth_, &drawableHeight_);
+#endif
     width_ = std::max(1, width_);
     height_ = std::max(1, height_);
     drawableWidth_ = std::max(1, drawableWidth_);
@@ -345,7 +398,9 @@ void Window::SetSize(int width, int height) {
 
 void Window::SetVSync(bool on) {
     vsync_ = on;
+#ifndef __EMSCRIPTEN__  // a page draws at the browser's refresh
     if (context_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+#endif
 }
 
 void Window::StartTextInput() {
@@ -366,6 +421,9 @@ void Window::SetScreenSaverEnabled(bool enabled) {
 
 void Window::Present() {
     if (headless_) return;
+#ifdef __EMSCRIPTEN__
+    return;  // the browser shows the frame when the game's worker yields
+#else
     SDL_GL_SwapWindow(AsWindow(window_));
     if (targetFrameRate_ <= 0) return;
     using Clock = std::chrono::steady_clock;
@@ -379,6 +437,7 @@ void Window::Present() {
     }
     std::this_thread::sleep_until(nextFrame_);
     nextFrame_ += frame;
+#endif
 }
 
 }  // namespace qv

@@ -23,7 +23,12 @@ RunCounter& AttachSession(World& world, bool autoplay, uint64_t seed) {
 void AttachRace(World&, RunCounter& session) {
     GameObject* holder = session.gameObject();
     holder->AddComponent<RaceSession>();
-    if (auto* player = holder->GetComponent<AutoPlayer>()) player->race = true;
+    if (auto* player = holder->GetComponent<AutoPlayer>()) {
+        player->race = true;
+        // A racing bot glances away more often, so a race between two bots ends in
+        // about a minute instead of lasting for minutes of careful play.
+        player->lapseChance = 0.25f;
+    }
 }
 
 void SettleHttp(World& world) {

@@ -68,16 +68,10 @@ void HeroController::Update() {
 // something. That ends the run as a crash on the street, with the crash screen and the
 // save-me offer, rather than a silent game over halfway down the void.
 void HeroController::LeaveWorld() {
-    if (Modules::startViewOnline) {
-        // A race ends for both players through the room, as it always has.
-        Modules::startViewOnline = false;
-        if (GameObject* room = Modules::networkManager.get()) room->SendMessage("ResetRoom");
-        Modules::statusGame = StatusGame::over;
-        Modules::HandleGameOver();
-        return;
-    }
     TraceHeroEvent(*this, "crash left the world", nullptr);
     RemoveForceHero(true);
+    // Back on the nearest of the three lanes: off the side, the lane was off too.
+    numberLaneNew = numberLaneOld = std::clamp(numberLaneNew, -1, 1);
     transform().SetPosition(LanePoint(numberLaneNew, 0));
     oldPointBefore = transform().position();
     ColliderWithBarrier(TypeFalling::back);

@@ -77,6 +77,13 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     }
     if (GameObject* challenge = Modules::panelChallenge.get()) challenge->SetActive(false);
     Modules::statusGame = StatusGame::over;
+    if (Modules::startViewOnline) {
+        // In a race the crash is the loss: the room hears of it now, not when the fall
+        // has played, and there is no second chance to wait for.
+        StopRecording();
+        if (GameObject* room = Modules::networkManager.get()) room->SendMessage("LoseRace");
+        return;
+    }
     Invoke("ShowBoxSaveMe", delay);
 }
 
@@ -84,7 +91,7 @@ void HeroController::ShowBoxSaveMe() {
     if (Modules::statusGame == StatusGame::stop) return;
     StopRecording();
     if (Modules::startViewOnline) {
-        if (GameObject* room = Modules::networkManager.get()) room->SendMessage("CancelRoom");
+        if (GameObject* room = Modules::networkManager.get()) room->SendMessage("LoseRace");
         return;
     }
     // The player may have left the crash behind already (paused out, race ended).

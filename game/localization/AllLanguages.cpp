@@ -189,6 +189,11 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(raceKick, race, TextSource::file, ""),
         QV_TEXT(raceStart, race, TextSource::file, ""),
         QV_TEXT(raceOpponent, race, TextSource::file, ""),
+        QV_TEXT(raceConnecting, race, TextSource::file, ""),
+        QV_TEXT(raceOpponentLeft, race, TextSource::file, ""),
+        QV_TEXT(raceConnectionLost, race, TextSource::file, ""),
+        QV_TEXT(raceNoServer, race, TextSource::file, ""),
+        QV_TEXT(raceWins, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

@@ -212,6 +212,11 @@ public:
     inline static TextTable raceKick;
     inline static TextTable raceStart;
     inline static TextTable raceOpponent;
+    inline static TextTable raceConnecting;
+    inline static TextTable raceOpponentLeft;
+    inline static TextTable raceConnectionLost;
+    inline static TextTable raceNoServer;
+    inline static TextTable raceWins;
 
     // Reads <assetDir>/text/catalogue.json and builds the composed entries. Returns "" once
     // the catalogue is in place (a later call changes nothing), else what is wrong with the

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "engine/platform/Device.h"
 #include "engine/platform/HttpSystem.h"
@@ -18,8 +19,15 @@ namespace {
 
 std::string GeneralFloat(float value) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
+#else
+    // A C++ library without float to_chars (the web build's): %g is the same form,
+    // and the game never changes the C locale.
+    int n = std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("0");
+#endif
 }
 
 bool IsNoCountry(const std::string& code) {
@@ -110,7 +118,8 @@ std::optional<std::string> GetCountryPlayer::CountryOfAnswer(std::string_view xm
         bool country = false;
         for (pugi::xml_node field : part.children()) {
             std::string_view name = field.name();
-            if (name == "short_name") code = field.text().get();
+            if (name == "short_name")
+                code = field.text().get();
             else if (name == "type" && std::string_view(field.text().get()) == "country")
                 country = true;
         }

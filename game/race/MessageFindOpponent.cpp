@@ -66,14 +66,113 @@ void MessageFindOpponent::CallStart() {
     LabelFonts::SetFontB(textWaiting.get(), AllLanguages::raceWaiting[lang]);
     LabelFonts::SetFontA(textButtonBot.get(), AllLanguages::raceBot[lang]);
     LabelFonts::SetFontA(textButtonRooms.get(), AllLanguages::raceRooms[lang]);
+    opponentLeft_ = false;
+    failed_ = false;
+    wasConnected_ = RoomLink::Shared() && RoomLink::Shared()->connected();
+    page::SetShown(textWaiting ? textWaiting->gameObject() : nullptr, true);
     CancelInvoke();
     CheckRooms();
 }
 
+bool MessageFindOpponent::Searching() const {
+    return !isClose && gameObject()->activeInHierarchy() && !Modules::startViewOnline;
+}
+
+// The status line: what the box is doing now, and what went wrong last.
+void MessageFindOpponent::SayStatus() {
+    const int lang = Modules::indexLanguage;
+    RoomLink* link = RoomLink::Shared();
+    std::string line;
+    if (link && link->connected()) {
+        line =
+            opponentLeft_ ? AllLanguages::raceOpponentLeft[lang] : AllLanguages::raceWaiting[lang];
+    } else if (failed_) {
+        line = wasConnected_ ? AllLanguages::raceConnectionLost[lang]
+                             : AllLanguages::raceNoServer[lang];
+        if (!lostReason_.empty()) line += "\n" + lostReason_;
+    } else {
+        line = AllLanguages::raceConnecting[lang];
+    }
+    LabelFonts::SetFontB(textWaiting.get(), line);
+}
+
+// Whatever stopped the count, the box goes on looking for an opponent.
+void MessageFindOpponent::BackToWaiting() {
+    CancelInvoke("RunCountTime");
+    CancelInvoke("CheckRooms");
+    countTime = 3;
+    page::SetShown(numLoading.get(), false);
+    page::SetShown(iconLoading.get(), true);
+    page::SetShown(textWaiting ? textWaiting->gameObject() : nullptr, true);
+    page::SetShown(buttonRooms.get(), true);
+    timeWaited = 0;
+    SayStatus();
+    Invoke("CheckRooms", 1.0f);
+}
+
+void MessageFindOpponent::OnJoinedRoom() {
+    if (!Searching()) return;
+    SayStatus();
+    SecondPlayerNow();
+}
+
+// The count starts when the second player arrives, not at the next 1 s check, so the
+// two boxes count within a network delay of each other.
+void MessageFindOpponent::SecondPlayerNow() {
+    RoomLink* link = RoomLink::Shared();
+    if (!link || !link->inRoom() || link->playerCount() != 2 ||
+        (numLoading && numLoading->activeSelf()))
+        return;
+    // On the next frame, after the room controller has handled the same event.
+    CancelInvoke("CheckRooms");
+    Invoke("CheckRooms", 0.0f);
+}
+
+void MessageFindOpponent::OnRoomCall(const RoomCall& call) {
+    // The joiner's first word to the master is its name.
+    if (call.method == "AskJoinRoom" && Searching()) SecondPlayerNow();
+}
+
+void MessageFindOpponent::OnJoinRoomFailed() {
+    if (Searching()) randomRoom = false;  // the next check searches again
+}
+
+void MessageFindOpponent::OnCreateRoomFailed() {
+    OnJoinRoomFailed();  // the search's own room could not be made (the service was busy)
+}
+
+void MessageFindOpponent::OnLeftRoom() {
+    if (!Searching()) return;
+    randomRoom = false;  // look for a room again
+    BackToWaiting();
+}
+
+void MessageFindOpponent::OnOtherPlayerLeft() {
+    if (!Searching()) return;
+    opponentLeft_ = true;
+    BackToWaiting();
+}
+
+void MessageFindOpponent::OnDisconnected() {
+    if (!Searching()) return;
+    RoomLink* link = RoomLink::Shared();
+    lostReason_ = link ? link->lastError() : std::string();
+    failed_ = true;
+    randomRoom = false;
+    checksOffline_ = 0;
+    BackToWaiting();
+}
+
 void MessageFindOpponent::CheckRooms() {
     RoomLink* link = RoomLink::Shared();
+    if (link && link->connected()) {
+        wasConnected_ = true;
+        failed_ = false;
+    }
+    SayStatus();
     if (link && link->inRoom()) {
         if (link->playerCount() == 2) {
+            opponentLeft_ = false;
             if (GameObject* room = Modules::networkManager.get())
                 if (auto* manager = room->GetComponent<NetworkMagnager>()) manager->SyncAvatar();
             page::SetShown(iconLoading.get(), false);
@@ -85,8 +184,7 @@ void MessageFindOpponent::CheckRooms() {
             return;
         }
     } else if (link && link->insideLobby() && !randomRoom) {
-        link->JoinRandomRoom();
-        randomRoom = true;
+        randomRoom = link->MatchRoom(NetworkMagnager::kMaxPlayers);
     } else if (link && !link->connected() && ++checksOffline_ % kReconnectChecks == 0) {
         // The service was unreachable: try again now and then while the box waits.
         link->Connect(NetworkMagnager::kGameVersion);

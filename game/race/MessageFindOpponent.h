@@ -3,6 +3,8 @@
 // for a second player, swaps avatars and counts 3, 2, 1, 0 before the race.
 // After 10 s alone it offers a race against a bot of our own, and its "Rooms"
 // button opens the room browser.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "game/race/RoomLink.h"
 
@@ -52,13 +54,29 @@ public:
     void ButtonRaceBot();
     void ButtonRooms();
     void OnRandomJoinFailed() override;
+    void OnJoinedRoom() override;
+    void OnJoinRoomFailed() override;
+    void OnCreateRoomFailed() override;
+    void OnRoomCall(const RoomCall& call) override;
+    void OnLeftRoom() override;
+    void OnOtherPlayerLeft() override;
+    void OnDisconnected() override;
 
 private:
     void ShowCount();
+    bool Searching() const;
+    void BackToWaiting();
+    void SecondPlayerNow();
+    void SayStatus();
     void Listen(bool on);
     static constexpr int kReconnectChecks = 5;
     RoomLink* listeningTo_ = nullptr;
     int checksOffline_ = 0;
+    // What the status line tells beyond the plain wait.
+    bool opponentLeft_ = false;
+    bool wasConnected_ = false;
+    bool failed_ = false;  // the last connection failed or broke
+    std::string lostReason_;
 };
 
 }  // namespace qv

@@ -75,6 +75,7 @@ void MessageNetwork::OnDisable() {
 
 void MessageNetwork::CallStart() {
     Listen(true);
+    isClose = false;
     if (RoomLink* link = RoomLink::Shared(); link && !link->connected())
         link->Connect(NetworkMagnager::kGameVersion);
     if (InputField* play = inputNamePlay.get()) {
@@ -238,6 +239,10 @@ void MessageNetwork::HideQuickMessage() {
 }
 
 void MessageNetwork::ButtonCloseBox() {
+    isClose = true;
+    // A room made or joined from here is left with the box (the room dialog closes too).
+    if (RoomLink* link = RoomLink::Shared(); link && link->inRoom() && !Modules::startViewOnline)
+        link->LeaveRoom();
     CancelInvoke("UpdateRooms");
     CancelInvoke("HideQuickMessage");
     HideQuickMessage();

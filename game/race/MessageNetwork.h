@@ -36,6 +36,7 @@ public:
     std::vector<std::shared_ptr<Sprite>> listAvatarMultiPlayer;
     bool statusPost = false;
     Ref<GameObject> roomBox;  // opened once this player is in a room
+    bool isClose = false;     // closed since its last start: a room arriving now is left
     // Labels that follow the language.
     Ref<Text> textTitle, textTabRooms, textTabRanking, textButCreate, textButRandom,
         textPlaceholderPlay, textPlaceholderRoom;

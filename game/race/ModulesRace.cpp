@@ -39,10 +39,9 @@ void Modules::ShowMessageWinLose(int typeMessage, const std::string& textTitle, 
         if (t) t->gameObject()->SetActive(bonus);
     if (bonus) {
         LabelFonts::SetFontA(b, textTitle);
+        // Paid already, together with the milestone (RunEffectViewEnemy::StartView).
         LabelFonts::SetFontA(
             c, "+" + std::to_string(valueBonus) + " " + AllLanguages::playCoins[lang]);
-        totalCoin += valueBonus;
-        SaveCoin();
     }
     if (Animator* animator = effect->GetComponent<Animator>())
         animator->Play("TextEffectWinLoseRun");

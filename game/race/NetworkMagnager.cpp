@@ -1,5 +1,7 @@
 #include "game/race/NetworkMagnager.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -10,7 +12,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
+#include "game/online/PageSteps.h"
 #include "game/race/MessageFindOpponent.h"
+#include "game/race/MessageNetwork.h"
 #include "game/race/RaceTally.h"
 #include "game/race/RunEffectViewEnemy.h"
 #include "game/race/SendViewEnemyNew.h"
@@ -26,6 +30,8 @@ void NetworkMagnager::RegisterMethods(MethodRegistry<NetworkMagnager>& r) {
         .Add("KickPlayer", &NetworkMagnager::KickPlayer)
         .Add("CancelRoom", &NetworkMagnager::CancelRoom)
         .Add("ResetRoom", &NetworkMagnager::ResetRoom)
+        .Add("LoseRace", &NetworkMagnager::LoseRace)
+        .Add("SendStartGame", &NetworkMagnager::SendStartGame)
         .Add("DisconectNetwork", &NetworkMagnager::DisconectNetwork);
 }
 
@@ -47,6 +53,34 @@ std::vector<std::string> NetworkMagnager::ExportDataArray(const std::string& tex
             out.emplace_back();
         else
             out.back() += c;
+    }
+    return out;
+}
+
+// Names joined with ";" as ImportDataArray does, a ";" or "\\" inside a name written
+// "\\;" or "\\\\": a list of plain names reads the same as before.
+std::string NetworkMagnager::JoinNames(const std::vector<std::string>& names) {
+    std::vector<std::string> escaped;
+    for (const std::string& name : names) {
+        std::string e;
+        for (char c : name) {
+            if (c == ';' || c == '\\') e += '\\';
+            e += c;
+        }
+        escaped.push_back(std::move(e));
+    }
+    return ImportDataArray(escaped, ";");
+}
+
+std::vector<std::string> NetworkMagnager::SplitNames(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size())
+            out.back() += text[++i];
+        else if (text[i] == ';')
+            out.emplace_back();
+        else
+            out.back() += text[i];
     }
     return out;
 }
@@ -104,6 +138,7 @@ void NetworkMagnager::StartGame() {
     RoomLink* link = Link();
     if (!link || !link->inRoom() || !link->isMaster()) return;
     link->CloseRoom();
+    handshake_ = true;
     if (GameObject* writer = CreateWriter(tranSyncServer.get())) syncWrite = writer;
     link->Call("SendSyncServer", RoomTarget::others);
 }
@@ -134,6 +169,17 @@ void NetworkMagnager::CancelRoom() {
     if (RoomLink* link = Link(); link && link->inRoom()) link->LeaveRoom();
 }
 
+// This player is out of the race: a crash, or the hero off the track. The room
+// hears of it at once; without a room (the service gone) the loss is shown here.
+void NetworkMagnager::LoseRace() {
+    CancelRoom();
+    ResetRoom();
+}
+
+void NetworkMagnager::ShowResult(bool win) {
+    if (RunEffectViewEnemy* effect = RunEffectViewEnemy::Panel()) effect->StartView(win);
+}
+
 void NetworkMagnager::DisconectNetwork() {
     if (RoomLink* link = Link()) link->Disconnect();
 }
@@ -146,21 +192,32 @@ void NetworkMagnager::ResetRoom() {
     netObjects_.clear();
     if (Camera* camera = cameraRender.get()) camera->SetEnabled(false);
     Modules::listNamePlayer.clear();
-    GameObject* panel = Modules::panelViewEnemy.get();
-    if (Modules::startViewOnline && panel && panel->activeInHierarchy())
-        if (auto* effect = panel->GetComponent<RunEffectViewEnemy>()) effect->StartView(false);
+    handshake_ = false;
+    // A race that is running ends here with a loss, whether or not its panel is up yet.
+    if (Modules::startViewOnline) ShowResult(false);
     if (PageMainGame* page = PageMainGame::Find())
         if (Button* pause = page->buttonPause.get())
             if (auto* status = pause->gameObject()->GetComponent<ButtonStatus>()) status->Enable();
-    if (GameObject* box = messageFindBox.get()) box->SetActive(false);
+    // An open find box stays and says what happened; it searches again by itself.
 }
 
 // --- the service's events ---
 
-void NetworkMagnager::OnCreatedRoom() {
+// A room is wanted while the box that asked for it is open: the find box not closed,
+// or the room browser (whose own attempts the find box's close mark must not undo).
+bool NetworkMagnager::RoomWanted() const {
     GameObject* box = messageFindBox.get();
     auto* find = box ? box->GetComponent<MessageFindOpponent>() : nullptr;
-    if (find && find->isClose) {
+    if (!find) return true;  // no box to close: whoever asked still wants it
+    if (box->activeInHierarchy() && !find->isClose) return true;
+    GameObject* browser = find->networkBox.get();
+    auto* rooms = browser ? browser->GetComponent<MessageNetwork>() : nullptr;
+    return rooms && browser->activeInHierarchy() && !rooms->isClose;
+}
+
+void NetworkMagnager::OnCreatedRoom() {
+    handshake_ = false;
+    if (!RoomWanted()) {
         CancelRoom();
         return;
     }
@@ -169,7 +226,14 @@ void NetworkMagnager::OnCreatedRoom() {
 
 void NetworkMagnager::OnJoinedRoom() {
     RoomLink* link = Link();
-    if (!link || link->isMaster()) return;
+    if (!link) return;
+    handshake_ = false;
+    // A join that lands after its box was closed is left at once, not raced.
+    if (!RoomWanted()) {
+        CancelRoom();
+        return;
+    }
+    if (link->isMaster()) return;
     link->Call("AskJoinRoom", RoomTarget::master, Modules::namePlayOnline);
 }
 
@@ -178,10 +242,14 @@ void NetworkMagnager::OnLeftRoom() {
 }
 
 void NetworkMagnager::OnOtherPlayerLeft() {
-    if (Modules::startViewOnline)
-        if (GameObject* panel = Modules::panelViewEnemy.get())
-            if (auto* effect = panel->GetComponent<RunEffectViewEnemy>()) effect->StartView(true);
-    CancelRoom();
+    if (Modules::startViewOnline || handshake_) {
+        if (Modules::startViewOnline) ShowResult(true);
+        CancelRoom();
+        return;
+    }
+    // Before the race the room stays: this player now waits in it as its master for
+    // the next opponent (a kick, or an opponent who closed the box).
+    Modules::listNamePlayer = {Modules::namePlayOnline};
 }
 
 void NetworkMagnager::OnDisconnected() {
@@ -214,19 +282,25 @@ void NetworkMagnager::OnRoomCall(const RoomCall& call) {
     } else if (m == "SendSyncClient") {
         if (link->isMaster()) SendSyncClient();
     } else if (m == "SendStartGame") {
-        SendStartGame();
+        // The master's start carries its lead, a one-way delay: the master waits that
+        // long, the joiner (whose call took about as long) that much less.
+        const int lead = std::atoi(call.arg.c_str());
+        const int delay = link->isMaster() ? lead : lead - link->pingMs() / 2;
+        if (delay > 0)
+            Invoke("SendStartGame", static_cast<float>(delay) / 1000.0f);
+        else
+            SendStartGame();
     }
 }
 
 void NetworkMagnager::AskJoinRoom(const std::string& name) {
     Modules::listNamePlayer.push_back(name);
     if (RoomLink* link = Link())
-        link->Call("SendJoinRoom", RoomTarget::others,
-                   ImportDataArray(Modules::listNamePlayer, ";"));
+        link->Call("SendJoinRoom", RoomTarget::others, JoinNames(Modules::listNamePlayer));
 }
 
 void NetworkMagnager::SendJoinRoom(const std::string& names) {
-    Modules::listNamePlayer = ExportDataArray(names, ";");
+    Modules::listNamePlayer = SplitNames(names);
 }
 
 void NetworkMagnager::SendKickPlayer(const std::string& name) {
@@ -254,6 +328,7 @@ void NetworkMagnager::RefreshFindBoxAvatar() {
 }
 
 void NetworkMagnager::SendSyncServer() {
+    handshake_ = true;
     MakeReader(std::string(tranSyncServer ? tranSyncServer->name() : "PreSyncServer") + "(Clone)");
     if (GameObject* writer = CreateWriter(tranSyncClient.get())) syncWrite = writer;
     if (RoomLink* link = Link()) link->Call("SendSyncClient", RoomTarget::master);
@@ -261,13 +336,23 @@ void NetworkMagnager::SendSyncServer() {
 
 void NetworkMagnager::SendSyncClient() {
     MakeReader(std::string(tranSyncClient ? tranSyncClient->name() : "PreSyncClient") + "(Clone)");
-    if (RoomLink* link = Link()) link->Call("SendStartGame", RoomTarget::all);
+    if (RoomLink* link = Link())
+        link->Call("SendStartGame", RoomTarget::all,
+                   std::to_string(std::clamp(link->pingMs() / 2, 0, kMaxStartLeadMs)));
 }
 
 void NetworkMagnager::SendStartGame() {
     if (Camera* camera = cameraRender.get()) camera->SetEnabled(true);
     Modules::startViewOnline = true;
-    if (PageMainGame* page = PageMainGame::Find()) page->ClickPlayGame(false);
+    PageMainGame* page = PageMainGame::Find();
+    if (page) page->ClickPlayGame(false);
+    // The panel (on the run layer) is up from the race's first frame, so every ending
+    // has a place to show.
+    if (page) page::SetShown(page->containUIPlay.get(), true);
+    if (RunEffectViewEnemy* effect = RunEffectViewEnemy::Panel()) {
+        effect->gameObject()->SetActive(true);
+        effect->ResetView();
+    }
     if (GameObject* box = messageFindBox.get()) box->SetActive(false);
 }
 

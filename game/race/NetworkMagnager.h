@@ -21,6 +21,7 @@ public:
     static constexpr const char* kGameVersion = "v1.0";
     static constexpr int kMaxPlayers = 2;
     static constexpr float kSendInterval = 0.1f;  // the state stream's send rate
+    static constexpr int kMaxStartLeadMs = 500;   // the master waits at most this for the joiner
 
     Ref<GameObject> messageFindBox;
     Ref<GameObject> tranSyncServer;  // network templates, found by their names
@@ -49,6 +50,7 @@ public:
     void KickPlayer();
     void CancelRoom();
     void ResetRoom();
+    void LoseRace();
     void DisconectNetwork();
 
     void OnCreatedRoom() override;
@@ -64,6 +66,10 @@ public:
                                        const std::string& sep);
     static std::vector<std::string> ExportDataArray(const std::string& text,
                                                     const std::string& seps);
+    // The room's name list on the wire: joined like ImportDataArray, with the separator
+    // escaped inside names, so any name travels intact.
+    static std::string JoinNames(const std::vector<std::string>& names);
+    static std::vector<std::string> SplitNames(const std::string& text);
 
 private:
     RoomLink* Link();
@@ -78,9 +84,12 @@ private:
     GameObject* CreateWriter(GameObject* templ);
     void MakeReader(const std::string& objectName);
     void RefreshFindBoxAvatar();
+    static void ShowResult(bool win);
+    bool RoomWanted() const;
     void SerializeOwned();
 
     RoomLink* listeningTo_ = nullptr;
+    bool handshake_ = false;  // the start handshake has begun in this room
     float sendClock_ = 0;
     struct NetObject {
         uint32_t id;

@@ -1,6 +1,8 @@
 #pragma once
 // A racing process (--race): whenever the main page rests on its menu, it opens
-// the race search, as a player pressing the online button would.
+// the race search, as a player pressing the online button would. It also writes
+// one stderr line per race event ("race T started|won|lost|menu", T in game
+// seconds), which the end-to-end and fault scripts wait on.
 #include "engine/core/Component.h"
 
 namespace qv {
@@ -19,7 +21,11 @@ public:
     void Update() override;
 
 private:
+    void TraceEvents();
     float onMenu_ = 0;
+    bool racing_ = false;
+    bool decided_ = false;
+    bool backPending_ = false;
     float settle_ = -1;
 };
 

@@ -23,6 +23,7 @@ public:
     bool insideLobby() const override { return client_.insideLobby(); }
     std::vector<RoomInfo> roomList() const override;
     bool JoinRandomRoom() override { return client_.JoinRandomRoom(); }
+    bool MatchRoom(int maxPlayers) override { return client_.MatchRoom(maxPlayers); }
     bool CreateRoom(const std::string& name, int maxPlayers) override {
         return client_.CreateRoom(name, maxPlayers);
     }
@@ -39,6 +40,7 @@ public:
         client_.SendState(static_cast<int>(id), bytes);
     }
     int pingMs() const override { return client_.ping(); }
+    std::string lastError() const override { return client_.lastError(); }
     void Poll() override;
 
 private:

@@ -60,6 +60,10 @@ public:
 
     // Each returns false when the request cannot even be sent.
     virtual bool JoinRandomRoom() = 0;
+    // The race search: joins the oldest waiting room of this size or makes one, in one
+    // step of the service, so two searches at the same moment meet. A service without
+    // such a step does the random join (whose failure then makes the room).
+    virtual bool MatchRoom(int /*maxPlayers*/) { return JoinRandomRoom(); }
     virtual bool CreateRoom(const std::string& name,
                             int maxPlayers) = 0;  // "" lets the service name it
     virtual bool JoinRoom(const std::string& name) = 0;
@@ -79,6 +83,8 @@ public:
     virtual uint32_t CreateNetObject(const std::string& templateName) = 0;
     virtual void SendNetObjectState(uint32_t id, const std::string& bytes) = 0;
     virtual int pingMs() const = 0;
+    // Why the last connection failed or ended, in the service's words; empty when unknown.
+    virtual std::string lastError() const { return {}; }
 
     // Delivers what arrived since the last poll.
     virtual void Poll() = 0;

@@ -12,6 +12,7 @@
 #include "game/race/MessageResultOnline.h"
 #include "game/race/RaceTally.h"
 #include "game/state/Modules.h"
+#include "game/state/SaveLoadData.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qv {
@@ -23,6 +24,12 @@ void Triggers(GameObject* obj, std::initializer_list<const char*> reset, const c
     if (!animator) return;
     for (const char* r : reset) animator->ResetTrigger(r);
     animator->SetTrigger(set);
+}
+
+// "YOU WIN" on two lines, as the panel is narrow; a text without a space stays whole.
+std::string TwoLines(std::string text) {
+    if (size_t at = text.find(' '); at != std::string::npos) text[at] = '\n';
+    return text;
 }
 
 HeroController* ChosenHero() {
@@ -48,6 +55,11 @@ RaceMilestone MilestoneOfWin(int totalWin, int bonusWin) {
     return {0, bonusWin, 0};
 }
 
+RunEffectViewEnemy* RunEffectViewEnemy::Panel() {
+    GameObject* panel = Modules::panelViewEnemy.get();
+    return panel ? panel->GetComponent<RunEffectViewEnemy>() : nullptr;
+}
+
 void RunEffectViewEnemy::ResetView() {
     if (UIImage* avatar = avatarEnemy.get())
         avatar->sprite = Modules::fbEnemyAvatar ? Modules::fbEnemyAvatar : Modules::iconAvatarNull;
@@ -60,16 +72,24 @@ void RunEffectViewEnemy::ResetView() {
     }
     page::SetShown(imageLoading.get(), true);
     statusRun = false;
+    // The room's names, master first: the one that is not this player's.
+    const std::vector<std::string>& names = Modules::listNamePlayer;
+    rivalName.clear();
+    if (names.size() == 2) rivalName = names[0] == Modules::namePlayOnline ? names[1] : names[0];
 }
 
 void RunEffectViewEnemy::StartView(bool gameWin) {
     if (statusRun) return;  // only the first result of a race counts
     statusRun = true;
+    // Its animation leads to the result screen, so the panel must be up to play it.
+    if (PageMainGame* page = PageMainGame::Find()) page::SetShown(page->containUIPlay.get(), true);
+    gameObject()->SetActive(true);
     Text* text = textMessage.get();
+    const int lang = Modules::indexLanguage;
     if (!gameWin) {
         Triggers(gameObject(), {"TriWin", "TriClose"}, "TriLose");
         if (text) {
-            text->text = "YOU\nLOSE";
+            LabelFonts::SetFontA(text, TwoLines(AllLanguages::playYouLose[lang]));
             text->color = colorLose;
         }
         Modules::loseNow += 1;
@@ -78,7 +98,7 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
     } else {
         Triggers(gameObject(), {"TriLose", "TriClose"}, "TriWin");
         if (text) {
-            text->text = "YOU\nWIN";
+            LabelFonts::SetFontA(text, TwoLines(AllLanguages::playYouWin[lang]));
             text->color = colorWin;
         }
         Modules::winNow += 1;
@@ -89,6 +109,11 @@ void RunEffectViewEnemy::StartView(bool gameWin) {
         CountWin();
     }
     if (audioEffect && Modules::volumeAction > 0) Modules::PlayAudioClipFree(audioEffect, false);
+    // The race is decided: the run stops now, not when the panel has played (a crash
+    // keeps its fall until then).
+    if (Modules::statusGame != StatusGame::over)
+        if (PageMainGame* page = PageMainGame::Find())
+            if (HeroController* hero = page->Hero()) hero->SetStopGame();
 }
 
 void RunEffectViewEnemy::CountWin() {
@@ -103,6 +128,13 @@ void RunEffectViewEnemy::CountWin() {
         bonusCoins = m.bonusCoins;
         Modules::bonusWin = m.bonusWinAfter;
     }
+    // The coins are paid with their milestone, in one write: no quit between the two
+    // can keep the "paid" mark and lose the coins (the result text only shows them).
+    SaveLoadData::Together together;
+    if (bonusCoins > 0 && !stringTitle.empty()) {
+        Modules::totalCoin += bonusCoins;
+        Modules::SaveCoin();
+    }
     Modules::SaveBonusWinFirst();
 }
 
@@ -112,13 +144,20 @@ void RunEffectViewEnemy::HideEffect() {
     PageMainGame* page = PageMainGame::Find();
     if (page) page::SetShown(page->containUIPlay.get(), false);
 
+    // Every result stops the run (and its recording), a loss as much as a win: a hero
+    // left running behind "YOU LOSE" would crash into the save-me offer.
+    if (HeroController* hero = page ? page->Hero() : nullptr) hero->SetStopGame();
     if (mesWin) {
-        if (HeroController* hero = page ? page->Hero() : nullptr) hero->SetStopGame();
         Modules::ShowMessageWinLose(0, stringTitle, bonusCoins);
     } else {
         Modules::ShowMessageWinLose(1, "", 0);
     }
 
+    // The guard and the police car stand close to the camera: out of the result's picture
+    // (the menu makes them again).
+    if (page)
+        for (GameObject* prop : {page->createEnemyLeft.get(), page->carPolice.get()})
+            if (prop) prop->SetActive(false);
     if (GameObject* old = modelResultOnline.get()) Destroy(old);
     modelResultOnline = nullptr;
     GameObject* parent = Modules::parentResultOnline.get();

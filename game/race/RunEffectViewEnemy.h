@@ -42,6 +42,7 @@ public:
     bool mesWin = true;
     std::string stringTitle;
     int bonusCoins = 0;
+    std::string rivalName;  // the opponent of this race, for the result screen
 
     template <class V>
     void Reflect(V& v) {
@@ -56,6 +57,9 @@ public:
             .Add("StartView", &RunEffectViewEnemy::StartView)
             .Add("HideEffect", &RunEffectViewEnemy::HideEffect);
     }
+
+    // The race panel of the scene, or none.
+    static RunEffectViewEnemy* Panel();
 
     void ResetView();
     void StartView(bool gameWin);

@@ -76,7 +76,11 @@ void SaveLoadData::SaveData(const std::string& varName, const std::string& data,
     if (MaHoa && !keepGuarded) return;
     PlayerPrefs::SetString(varName, data);
     if (MaHoa) PlayerPrefs::SetString(varName + kTwinSuffix, MaHoaVigenere(data, khoaBiMat));
-    PlayerPrefs::Save();
+    if (depth_ == 0) PlayerPrefs::Save();
+}
+
+SaveLoadData::Together::~Together() {
+    if (--depth_ == 0) PlayerPrefs::Save();
 }
 
 std::string SaveLoadData::LoadData(const std::string& varName, bool MaHoa) {

@@ -23,9 +23,22 @@ public:
     static constexpr int N = static_cast<int>(banKyTu.size());
 
     static void SaveData(const std::string& varName, const std::string& data, bool MaHoa);
+    // Values saved while one lives reach the disk in one write when it ends, so a quit
+    // keeps all of them or none (a milestone's coins with its "paid" mark).
+    class Together {
+    public:
+        Together() { ++depth_; }
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+    };
     static std::string LoadData(const std::string& varName, bool MaHoa);
     static void DeleteVar(const std::string& varName);
 
+private:
+    inline static int depth_ = 0;
+
+public:
     static std::string MaHoaVigenere(std::string_view banro, std::string_view khoa);
     static std::string GiaiMaVigenere(std::string_view banma, std::string_view khoa);
     static std::vector<int> ViTriPhanTuKhoa(std::string_view chuoi, std::string_view khoa);

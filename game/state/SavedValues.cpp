@@ -1,12 +1,14 @@
 // The table of saved values and the conversions between fields and stored text.
 #include "game/state/SavedValues.h"
 
+#include "engine/platform/Device.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/Random.h"
 #include "engine/core/Wiring.h"
 #include "game/localization/AllLanguages.h"
 #include "game/state/Modules.h"
@@ -156,6 +158,16 @@ std::string ToStored(const SavedValue& row) {
     return {};
 }
 
+// A number from 0 to 999 of this install for a default race name: drawn from the
+// device's random identifier, so installs differ and a launch keeps its number
+// (the default is not saved, and the scene's seeded random numbers repeat).
+static int InstallNumber(std::string_view key) {
+    const std::string id = Device::UniqueIdentifier();
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : id + std::string(key)) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    return static_cast<int>(h % 1000);
+}
+
 void FromStored(const SavedValue& row, const std::string& text) {
     if (int* v = FieldAs<int>(row)) {
         if (row.form == F::LanguageCode)
@@ -169,7 +181,7 @@ void FromStored(const SavedValue& row, const std::string& text) {
         *v = text;
         if (row.form == F::RaceName) {
             v->erase(std::remove(v->begin(), v->end(), ' '), v->end());
-            if (v->empty()) *v = row.loadDefault + std::to_string(Random::Range(0, 1000));
+            if (v->empty()) *v = row.loadDefault + std::to_string(InstallNumber(row.key));
         }
     } else if (auto* v = FieldAs<std::vector<std::string>>(row)) {
         *v = text.empty() ? std::vector<std::string>{} : Split(text, ';');
@@ -199,6 +211,27 @@ const std::vector<SavedValue>& SavedValues() {
     // Built on first use: the hub's reset runs during static initialisation.
     static const std::vector<SavedValue> table = BuildTable();
     return table;
+}
+
+std::string ExactFieldText(const SavedValue& row) {
+    if (const float* v = FieldAs<float>(row)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%a", static_cast<double>(*v));
+        return text;
+    }
+    if (const int* v = FieldAs<int>(row)) return std::to_string(*v);
+    return ToStored(row);
+}
+
+void SetExactFieldText(const SavedValue& row, const std::string& text) {
+    if (float* v = FieldAs<float>(row))
+        *v = std::strtof(text.c_str(), nullptr);
+    else if (int* v = FieldAs<int>(row))
+        *v = std::atoi(text.c_str());
+    else if (std::string* v = FieldAs<std::string>(row))
+        *v = text;
+    else
+        FromStored(row, text);
 }
 
 const SavedValue& SavedValueOf(std::string_view key) {

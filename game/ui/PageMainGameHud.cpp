@@ -172,14 +172,9 @@ void PageMainGame::CheckAvatarEnemy() {
 }
 
 void PageMainGame::ShowScoreToBeat() {
-    if (Modules::startViewOnline) {
-        if (GameObject* view = panelViewEnemy.get()) {
-            view->SetActive(true);
-            view->SendMessage("ResetView");
-        }
-    } else {
-        page::SetShown(panelHighScoreNow.get(), true);
-    }
+    // A race shows its panel from its first frame (the room sets it up); resetting it
+    // here would forget a result already shown.
+    if (!Modules::startViewOnline) page::SetShown(panelHighScoreNow.get(), true);
     Modules::totalScoreNow = Modules::totalScore;
     GameObject* panel = panelHighScoreNow.get();
     UIImage* avatar = ChildOf<UIImage>(panel, TerrainController::kChildAvatar);

@@ -40,7 +40,7 @@ inline constexpr int kMaxObjectsPerActor = 64;
 using CallArg = std::variant<std::monostate, int32_t, float, std::string, bool>;
 
 enum class CallTarget : uint8_t { Others = 0, MasterClient = 1, All = 2 };
-enum class RoomOp : uint8_t { Create = 0, Join = 1, Random = 2 };
+enum class RoomOp : uint8_t { Create = 0, Join = 1, Random = 2, Match = 3 };
 
 enum class Kind : uint8_t {
     // client -> server
@@ -55,6 +55,7 @@ enum class Kind : uint8_t {
     CreateObject,
     DestroyObject,
     State,
+    MatchRoom,
     // server -> client
     Welcome = 64,
     Refused,
@@ -148,6 +149,18 @@ struct JoinRandom {
     static constexpr Kind kKind = Kind::JoinRandom;
     template <class A>
     void Fields(A&) {}
+};
+// The race search in one step: a seat in the oldest room that waits for players of this
+// size, on whichever process holds it, or else a new room that waits for them. Answered
+// by Joined (created when the room is new), a Redirect to the process of the room, or
+// OpFailed with RoomOp::Match.
+struct MatchRoom {
+    static constexpr Kind kKind = Kind::MatchRoom;
+    int32_t maxPlayers = 2;
+    template <class A>
+    void Fields(A& a) {
+        a(maxPlayers);
+    }
 };
 struct LeaveRoom {
     static constexpr Kind kKind = Kind::LeaveRoom;

@@ -99,6 +99,11 @@ void Lobby::Handle(ClientId id, Client& c, std::string_view packet) {
             if (!Decode(packet, m)) return Drop(id, c, bad);
             return OnRandom(id, c);
         }
+        case Kind::MatchRoom: {
+            MatchRoom m;
+            if (!Decode(packet, m)) return Drop(id, c, bad);
+            return OnMatch(id, c, m);
+        }
         case Kind::LeaveRoom: {
             LeaveRoom m;
             if (!Decode(packet, m)) return Drop(id, c, bad);

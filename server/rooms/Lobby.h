@@ -84,6 +84,7 @@ private:
     void OnCreate(ClientId id, Client& c, const CreateRoom& m);
     void OnJoin(ClientId id, Client& c, const std::string& name, RoomOp op);
     void OnRandom(ClientId id, Client& c);
+    void OnMatch(ClientId id, Client& c, const MatchRoom& m);
     void OnList(ClientId id);
     void OnCall(Client& c, Room& r, const Call& m);
     void OnCreateObject(ClientId id, Client& c, Room& r, CreateObject& m);

@@ -226,7 +226,7 @@ void Relay::Housekeeping(double now) {
             if (!fresh && it->second.first != p->connectID) it->second = {p->connectID, now};
             if ((now - it->second.second) * 1000 > config_.helloTimeoutMs) {
                 handshakes_.erase(it);
-                enet_peer_reset(p);
+                enet_peer_disconnect_now(p, 0);  // the other side hears it, if it listens
                 ++live_.refused;
             }
         }

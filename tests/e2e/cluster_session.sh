@@ -21,6 +21,9 @@ ls /usr/lib/postgresql/*/bin/pg_ctl >/dev/null 2>&1 || skip "PostgreSQL is not i
 work=$(mktemp -d)
 chmod 711 "$work"
 export QV_CLUSTER_DIR="$work/cluster" QV_SERVER="$server"
+# Every post of this test comes from 127.0.0.1: the per-address limits would refuse the
+# poster long before the kill.
+export QV_CLUSTER_SCORE_ARGS="--address-limits 0,0"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -87,20 +90,16 @@ racer b 2 "$QV_CLUSTER_ROOMS2" &
 b_pid=$!
 pids+=("$b_pid")
 
-# A race is under way once both racers are in the room on the first room server, its
-# handshake (the only messages headless racers exchange) has gone quiet and the 3 s count
-# has run out: the room has relayed nothing for 4 s.
+# A race is under way once both racers have written that it started (the race's own
+# event, so this holds on a fast build and a slow one alike).
 racing=""
-quiet=0
-last=-1
 for _ in $(seq 1 400); do
   kill -0 "$a_pid" 2>/dev/null && kill -0 "$b_pid" 2>/dev/null || break
-  sleep 0.5
-  [ "$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_clients)" = 2 ] || { quiet=0; continue; }
-  now=$(metric "$QV_CLUSTER_ROOMS1" qv_rooms_messages_relayed_total)
-  if [ "${now:-0}" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; last=${now:-0}; fi
-  # Kill while the room is still quiet (no result has been sent yet).
-  if [ "$quiet" -ge 8 ] && [ "$last" -ge 8 ]; then racing=yes; break; fi
+  if grep -q '^race .* started' "$work/a.err" && grep -q '^race .* started' "$work/b.err"; then
+    racing=yes
+    break
+  fi
+  sleep 0.25
 done
 [ -n "$racing" ] || fail "no race started across the two room servers: $(tail -3 "$work/a.err") / $(tail -3 "$work/b.err")"
 [ "$(metric "$QV_CLUSTER_ROOMS2" qv_rooms_connects_total)" -ge 1 ] \

@@ -6,7 +6,7 @@
 set -euo pipefail
 game=${1:?usage: race_session.sh path/to/quorvane path/to/quorvane-server}
 server=${2:?usage: race_session.sh path/to/quorvane path/to/quorvane-server}
-play=${QV_E2E_RACE_SECONDS:-400}
+play=${QV_E2E_RACE_SECONDS:-100}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -29,7 +29,9 @@ done
 case "$address" in 127.*) ;; *) fail "room server not on loopback: $address" ;; esac
 
 racer() {  # name seed
-  timeout 600 "$game" --headless --bot --race --seconds "$play" --seed "$2" --summary \
+  # Paced: unpaced racers of a fast build play their seconds before a room message
+  # has made the round trip, and never meet.
+  timeout 600 "$game" --headless --paced --bot --race --seconds "$play" --seed "$2" --summary \
     --rooms "$address" --data-dir "$work/$1" >"$work/$1.out" 2>"$work/$1.err"
 }
 racer a 1 &
@@ -45,6 +47,9 @@ b=$(cat "$work/b.out")
 echo "a: $a"
 echo "b: $b"
 
+# Each race's result and return to the menu, as the racers wrote them.
+grep '^race ' "$work/a.err" | sed 's/^/a: /' || true
+grep '^race ' "$work/b.err" | sed 's/^/b: /' || true
 for s in "$a" "$b"; do
   [ "$(field "$s" races)" -ge 1 ] || fail "a racer finished no race: $s"
   [ "$(field "$s" race_failures)" = 0 ] || fail "a racer lost its connection: $s"

@@ -193,9 +193,7 @@ class RoomSpy : public Component {
     QV_COMPONENT(RoomSpy)
 public:
     int cancelled = 0;
-    static void RegisterMethods(MethodRegistry<RoomSpy>& r) {
-        r.Add("CancelRoom", &RoomSpy::Cancel);
-    }
+    static void RegisterMethods(MethodRegistry<RoomSpy>& r) { r.Add("LoseRace", &RoomSpy::Cancel); }
     void Cancel() { ++cancelled; }
 };
 
@@ -206,6 +204,7 @@ TEST_F(CollisionTest, ACrashInARaceLeavesTheRoomInsteadOfOfferingAContinue) {
     Modules::networkManager = room;
     Modules::startViewOnline = true;
     hero->ColliderWithBarrier(TypeFalling::back);
+    EXPECT_EQ(spy->cancelled, 1);  // at once, not when the fall has played
     Frames(1.2f);
     EXPECT_EQ(spy->cancelled, 1);
     EXPECT_FALSE(box->activeSelf());

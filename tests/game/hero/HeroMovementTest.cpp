@@ -123,7 +123,7 @@ TEST_F(HeroLanes, LeavingTheWorldEndsTheRunAsACrashOnTheStreet) {
                    Case{{-10.5f, 0, 0}, true}, Case{{-9.5f, -4.5f, 0}, false}}) {
         Modules::statusGame = StatusGame::play;
         Modules::startViewOnline = false;
-        hero->ResetStatus();  // each case a hero running free, not still in the last crash
+        hero->ResetStatus();       // each case a hero running free, not still in the last crash
         body->isKinematic = true;  // keep the probe where it is put
         hero->transform().SetPosition(c.at);
         Frames(1);
@@ -132,13 +132,14 @@ TEST_F(HeroLanes, LeavingTheWorldEndsTheRunAsACrashOnTheStreet) {
             EXPECT_NEAR(hero->transform().position().y, 0, 0.01f) << c.at.y;
         }
     }
-    // In a race the room is reset, which ends the race for both players.
+    // In a race it is a crash like any other (the room makes it a loss), back on a lane.
     Modules::statusGame = StatusGame::play;
     Modules::startViewOnline = true;
-    hero->transform().SetPosition({0, -50.5f, 0});
+    hero->numberLaneNew = hero->numberLaneOld = -2;
+    hero->transform().SetPosition({-12, 0, 0});
     Frames(1);
     EXPECT_EQ(Modules::statusGame, StatusGame::over);
-    EXPECT_FALSE(Modules::startViewOnline);
+    EXPECT_EQ(hero->numberLaneNew, -1);
 }
 
 TEST_F(HeroLanes, AMenuModelHasNoBodyNoHitVolumeAndStandsStill) {

@@ -75,7 +75,7 @@ protected:
         manager->StartGame();
         link->RemoteObject("PreSyncClient");
         link->Arrive("SendSyncClient", {}, false);
-        Frame();
+        Frame(3);  // and the master's lead
         ASSERT_TRUE(Modules::startViewOnline);
         effect->gameObject()->SetActive(true);
         effect->ResetView();

@@ -1,6 +1,14 @@
 // The race result: the first result only, the milestone bonuses of wins with
 // their saved counts, and the result text effect.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/World.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Preferences.h"
 #include "game/localization/AllLanguages.h"
 #include "game/race/RaceFixture.h"
 
@@ -36,6 +44,44 @@ TEST_F(RaceResultTest, WinMilestonesPayOnceAndLateOnesPayWhatWasSkipped) {
         const std::string title = *c.times ? "WIN " + std::string(c.times) + " TIMES" : "";
         EXPECT_EQ(effect->stringTitle, title) << where;
     }
+}
+
+// A quit at any moment after the win (the panel's animation, the result screen)
+// finds the milestone's coins on disk with its "paid" mark, never the mark alone.
+TEST_F(RaceResultTest, AMilestoneSavesItsCoinsWithItsPaidMark) {
+    char pattern[] = "/tmp/qv-race-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    std::ofstream(dir + "/device-id") << "c0ffe000000000000000000000000002\n";
+    std::string error;
+    ASSERT_TRUE(::qv::Device::Init(dir, error)) << error;
+    Preferences running;
+    ASSERT_TRUE(running.Open(dir + "/prefs.txt"));
+    PlayerPrefs::SetCurrent(&running);
+    Modules::InitDefaults();
+    Modules::LoadDataSave();  // a launch on this device: the guard's key follows it
+    Modules::totalWin = 2;
+    Modules::bonusWin = 0;
+    Modules::totalCoin = 40;
+    Modules::SaveCoin();
+    Modules::SaveBonusWinFirst();
+
+    effect->ResetView();
+    effect->StartView(true);
+    for (int frame = 0; frame < 3; ++frame, Frame()) {
+        // What a killed game leaves: the file as it is now, read by a fresh launch.
+        Preferences disk;
+        ASSERT_TRUE(disk.Open(dir + "/prefs.txt"));
+        PlayerPrefs::SetCurrent(&disk);
+        Modules::InitDefaults();
+        Modules::LoadDataSave();
+        EXPECT_EQ(Modules::totalCoin, 1040) << frame;
+        EXPECT_EQ(Modules::bonusWin, 1) << frame;
+        EXPECT_EQ(Modules::totalWin, 3) << frame;
+        PlayerPrefs::SetCurrent(&running);
+    }
+    PlayerPrefs::SetCurrent(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RaceResultTest, OnlyTheFirstResultOfARaceCounts) {
@@ -81,10 +127,10 @@ TEST_F(WinLoseTextTest, ALossShowsNoBonusAndAWinWithATitlePaysIt) {
     EXPECT_TRUE(labels[1]->gameObject()->activeSelf());
     EXPECT_EQ(labels[1]->text, "WIN 3 TIMES");
     EXPECT_EQ(labels[2]->text, "+1000 " + std::string(AllLanguages::playCoins[0]));
-    EXPECT_EQ(Modules::totalCoin, 1050);
+    EXPECT_EQ(Modules::totalCoin, 50);  // shown only: the win paid it with its milestone
 
-    Modules::ShowMessageWinLose(0, "", 1000);  // no title: no bonus
-    EXPECT_EQ(Modules::totalCoin, 1050);
+    Modules::ShowMessageWinLose(0, "", 1000);  // no title: no bonus line
+    EXPECT_FALSE(labels[1]->gameObject()->activeSelf());
 }
 
 }  // namespace

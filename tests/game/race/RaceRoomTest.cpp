@@ -27,6 +27,10 @@ TEST_F(RaceRoomTest, MasterHandshakeClosesTheRoomAndStartsBothSidesPictureLinks)
     EXPECT_EQ(manager->syncRead->name(), "PreSyncClient(Clone)");
     EXPECT_FALSE(manager->syncRead->GetComponent<SendViewEnemyNew>()->isWriting);
     EXPECT_EQ(link->sent.back().target, RoomTarget::all);
+    // The start carries the master's lead, half its ping, which the master waits out.
+    EXPECT_EQ(link->sent.back().arg, "25");
+    EXPECT_FALSE(Modules::startViewOnline);
+    Frame(2);
     EXPECT_TRUE(Modules::startViewOnline);
     EXPECT_TRUE(manager->cameraRender->enabled());
     EXPECT_FALSE(findBox->activeSelf());
@@ -78,10 +82,20 @@ TEST_F(RaceRoomTest, NamesAreSwappedThroughTheMaster) {
     InRoom(true);
     Modules::listNamePlayer = {"Play1"};
     link->Arrive("AskJoinRoom", "Play;2", false);  // a name with the separator in it
-    Frame();
-    ASSERT_EQ(link->sent.size(), 1u);
+    Frame(2);
+    ASSERT_FALSE(link->sent.empty());
     EXPECT_EQ(link->sent[0].method, "SendJoinRoom");
-    EXPECT_EQ(link->sent[0].arg, "Play1;Play;2");
+    EXPECT_EQ(link->sent[0].arg, "Play1;Play\\;2");
+    // The open box starts its count at the name, not at its next check.
+    EXPECT_TRUE(link->WasSent("SendNullAvatar"));
+    // The other side reads the list back whole, whatever the names hold.
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"Play1", "Play;2"}, {"a\\;b\\", ";", ""}, {"Play1", "Play2"}}) {
+        link->Arrive("SendJoinRoom", NetworkMagnager::JoinNames(names));
+        Frame();
+        EXPECT_EQ(Modules::listNamePlayer, names);
+    }
+    EXPECT_EQ(NetworkMagnager::JoinNames({"Play1", "Play2"}), "Play1;Play2");  // as before
 
     EXPECT_EQ(NetworkMagnager::ExportDataArray(";a;;b", ";"),
               (std::vector<std::string>{"", "a", "", "b"}));
@@ -94,6 +108,14 @@ TEST_F(RaceRoomTest, AKickNamesPositionOneAndOnlyThatPlayerLeaves) {
     ASSERT_EQ(link->sent.size(), 1u);
     EXPECT_EQ(link->sent[0].method, "SendKickPlayer");
     EXPECT_EQ(link->sent[0].arg, "Play2");
+
+    // The kicked player leaves; the master keeps its room and waits for the next one.
+    link->players = 1;
+    link->Queue([](RoomListener& l) { l.OnOtherPlayerLeft(); });
+    Frame();
+    EXPECT_TRUE(link->room);
+    EXPECT_EQ(link->leaves, 0);
+    EXPECT_EQ(Modules::listNamePlayer, std::vector<std::string>{"Play1"});
 
     InRoom(false);
     link->Arrive("SendKickPlayer", "Play9");

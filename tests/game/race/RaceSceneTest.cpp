@@ -2,6 +2,8 @@
 // button's search, the countdown, the handshake, the live picture in the race
 // panel, the result and the way back to the menu. With QV_RACE_SHOTS=DIR it
 // runs in a window and leaves screenshots of each screen there.
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/render/Sprite.h"
@@ -27,6 +29,10 @@ protected:
         RaceBot::SetLauncher([this] { return ++botsStarted > 0; });
         const char* shots = std::getenv("QV_RACE_SHOTS");
         shots_ = shots ? shots : "";
+        // QV_RACE_SHOTS_SIZE=WxH and QV_RACE_SHOTS_LANG=Arabic look at other screens.
+        if (const char* size = std::getenv("QV_RACE_SHOTS_SIZE"))
+            std::sscanf(size, "%dx%d", &windowWidth_, &windowHeight_);
+        if (const char* lang = std::getenv("QV_RACE_SHOTS_LANG")) language_ = lang;
         Launch(!shots_.empty());
     }
     void TearDown() override {
@@ -42,7 +48,7 @@ protected:
     }
 
     // Online button to a running race, this device being the room's master.
-    void StartRace() {
+    void StartRace(bool untilPlay = true) {
         PageMainGame* page = Page();
         ASSERT_NE(page, nullptr);
         TapObject(Find(page->containUIMenu, "ButtonOnline"));
@@ -80,12 +86,17 @@ protected:
         EXPECT_TRUE(link->closed);
         const uint32_t theirs = link->RemoteObject("PreSyncClient");
         link->Arrive("SendSyncClient", {}, false);
+        RunFor(0.1);
+        // The race panel is there from the race's first frame.
+        EXPECT_TRUE(Modules::startViewOnline);
+        EXPECT_TRUE(Shown(page->panelViewEnemy));
+        if (!untilPlay) return;
         ASSERT_TRUE(RunUntil([] { return Modules::statusGame == StatusGame::play; }, 15));
         EXPECT_TRUE(Modules::startViewOnline);
         EXPECT_FALSE(Shown(page->findOpponentsBox));
 
         // The opponent's picture arrives on the state stream.
-        ASSERT_TRUE(RunUntil([page] { return Shown(page->panelViewEnemy); }, 8));
+        EXPECT_TRUE(Shown(page->panelViewEnemy));
         Image picture(60, 80, Color32(30, 200, 90, 255));
         const std::vector<uint8_t> jpeg = picture.EncodeJPG(75);
         link->Queue([theirs, bytes = std::string(jpeg.begin(), jpeg.end())](RoomListener& l) {
@@ -147,6 +158,76 @@ TEST_F(RaceSceneTest, ACrashLeavesTheRoomAndLoses) {
     RunFor(0.6);
     Shot("result-lose");
     BackToMenu();
+}
+
+// Every way a race ends, right at its start and in the middle of the run: one
+// result, counted once, the run and its recording stopped, and the way back to
+// the menu.
+TEST_F(RaceSceneTest, EveryEndingReachesOneResultAndTheMenu) {
+    enum class End { crash, opponentLeft, disconnected, serviceGoneThenCrash, leftTheWorld };
+    struct Case {
+        End end;
+        bool atStart;
+        bool win;
+    };
+    const Case cases[] = {
+        {End::opponentLeft, true, true},   {End::disconnected, true, false},
+        {End::crash, false, false},        {End::opponentLeft, false, true},
+        {End::disconnected, false, false}, {End::serviceGoneThenCrash, false, false},
+        {End::leftTheWorld, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "ending " << static_cast<int>(c.end) << " at start " << c.atStart);
+        const int won = RaceTally::won, lost = RaceTally::lost, failed = RaceTally::failures;
+        StartRace(!c.atStart);
+        if (HasFatalFailure()) return;
+        PageMainGame* page = Page();
+        page->statusRecord = 1;  // recording
+        switch (c.end) {
+            case End::crash:
+                Hero()->ColliderWithBarrier(TypeFalling::back);
+                break;
+            case End::opponentLeft:
+                link->Queue([](RoomListener& l) { l.OnOtherPlayerLeft(); });
+                break;
+            case End::disconnected:
+                link->room = link->isConnected = false;
+                link->Queue([](RoomListener& l) { l.OnDisconnected(); });
+                break;
+            case End::serviceGoneThenCrash:
+                // Gone without a word: the link reports nothing, the room cannot be left.
+                link->room = link->isConnected = false;
+                Hero()->ColliderWithBarrier(TypeFalling::back);
+                break;
+            case End::leftTheWorld:
+                Hero()->transform().SetPosition({-12, 0, 0});
+                break;
+        }
+        ASSERT_TRUE(RunUntil([page] { return Shown(page->resultOnlineBox); }, 10));
+        EXPECT_EQ(TextA(), c.win ? "YOU WIN" : "YOU LOSE");
+        EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+        EXPECT_EQ(page->statusRecord, 0);
+        EXPECT_FALSE(Shown(Modules::mesSaveMeBox));
+        const float x = Hero()->transform().position().x;
+        EXPECT_LE(std::abs(x), 2.5f);  // on the three lanes
+        RunFor(3);                     // nothing more comes of the same race
+        EXPECT_EQ(RaceTally::won, won + (c.win ? 1 : 0));
+        EXPECT_EQ(RaceTally::lost, lost + (c.win ? 0 : 1));
+        EXPECT_EQ(RaceTally::failures, failed + (c.end == End::disconnected ? 1 : 0));
+        EXPECT_EQ(Modules::statusGame, StatusGame::stop);
+        BackToMenu();
+        if (HasFatalFailure()) return;
+        // Ready for the next race on the same link.
+        link->isConnected = true;
+        link->room = link->master = false;
+        link->players = 1;
+        link->randomJoins = link->creates = 0;
+        link->sent.clear();
+        link->closed = false;
+        botsStarted = 0;
+        RunFor(0.5);
+    }
 }
 
 TEST_F(RaceSceneTest, TheRoomsButtonOpensTheBrowserWithTheOpenRooms) {

@@ -60,7 +60,7 @@ protected:
         config.dataDir = dir_;
         config.width = windowWidth_;
         config.height = windowHeight_;
-        config.language = "English";
+        config.language = language_;
         config.seed = 7;
         host_ = std::make_unique<EngineHost>();
         std::string error;
@@ -150,6 +150,7 @@ protected:
 
     std::string dir_;
     int windowWidth_ = 480, windowHeight_ = 800;  // the next Launch's window
+    std::string language_ = "English";            // the next Launch's device language
     std::unique_ptr<EngineHost> host_;
     std::vector<std::string> openedUrls_;
 };

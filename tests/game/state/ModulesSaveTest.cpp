@@ -97,6 +97,23 @@ TEST_F(ModulesSaveTest, FirstLaunchTakesTheSavedDefaults) {
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
 }
 
+// The default race names are drawn per install: two devices differ, and one device
+// keeps its names from launch to launch (they are not saved until the player edits them).
+TEST_F(ModulesSaveTest, DefaultRaceNamesDifferBetweenInstallsAndStayOnOne) {
+    std::vector<std::string> players, rooms;
+    for (const char* id : {"c0ffe000000000000000000000000001", "9d41b07c2e5f48a1b3c6d7e8f9a0b1c2",
+                           "c0ffe000000000000000000000000001"}) {
+        SetDevice(id);
+        Launch();
+        players.push_back(M::namePlayOnline);
+        rooms.push_back(M::nameRoomOnline);
+    }
+    EXPECT_NE(players[0], players[1]);
+    EXPECT_NE(rooms[0], rooms[1]);
+    EXPECT_EQ(players[0], players[2]);
+    EXPECT_EQ(rooms[0], rooms[2]);
+}
+
 TEST_F(ModulesSaveTest, SecondLaunchOnTheSameDayIsNotANewDay) {
     Launch();
     M::coinMaxInvite = 1200;

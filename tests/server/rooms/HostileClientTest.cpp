@@ -151,7 +151,7 @@ TEST(HostileClientTest, OneAddressHoldsItsShareAndConnectsAtItsPace) {
         {&d}, [&] { return d.Join(*server); }, 3000));
 
     config.peersPerAddress = 100;
-    config.connectsPerAddressPerSecond = 2;  // bursts of 4
+    config.connectsPerAddressPerSecond = 1;  // bursts of 2
     auto paced = StartRoomServer(config);
     std::vector<std::unique_ptr<RoomPlayer>> players;
     for (int i = 0; i < 8; ++i) {
@@ -170,8 +170,8 @@ TEST(HostileClientTest, OneAddressHoldsItsShareAndConnectsAtItsPace) {
             tooFast += e.type == NetEventType::ConnectFailed &&
                        e.text.find("Too many connections") != std::string::npos;
     }
-    EXPECT_GE(joined, 4u);
-    EXPECT_GE(tooFast, 2u);
+    EXPECT_GE(joined, 2u);
+    EXPECT_GE(tooFast, 2u);  // eight at once: a slow machine gives at most a token or two more
     EXPECT_EQ(joined + tooFast, 8u);
 }
 

@@ -117,7 +117,7 @@ void Hoarding(Cluster& c) {
     enet_address_set_host_ip(&server, "127.0.0.1");
     server.port = static_cast<enet_uint16>(c.east->port());
     for (int i = 0; i < 200; ++i) enet_host_connect(hoarder, &server, 2, 0);
-    int most = 0;  // peers held at once, over the whole run
+    int most = 0;  // peers held at once so far
     auto held = [&](const std::vector<ENetPeer*>& among) {
         int n = 0;
         for (ENetPeer* p : among) n += p->state == ENET_PEER_STATE_CONNECTED;
@@ -152,11 +152,12 @@ void Hoarding(Cluster& c) {
     int left = held(first);
     enet_host_destroy(hoarder);
     std::printf(
-        "hoarding: at most %d of 200 peers held from one address; %zu admitted first, "
-        "%d of them left after the greeting deadline\n",
-        most, first.size(), left);
+        "hoarding: at most %d of 200 peers held from one address before the greeting "
+        "deadline; %zu admitted first, %d of them left after it\n",
+        mostBeforeDeadline, first.size(), left);
     EXPECT_FALSE(first.empty());
-    EXPECT_LE(mostBeforeDeadline, 32);
+    // 32 admitted; ENet lets four more through the handshake to be told why they are not.
+    EXPECT_LE(mostBeforeDeadline, 32 + 4);
     EXPECT_EQ(left, 0);
 }
 

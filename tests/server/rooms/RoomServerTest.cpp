@@ -53,6 +53,43 @@ TEST_F(RoomServerTest, RandomJoinFailsWithNoOpenRoomThenFindsTheRoomCreatedInste
     EXPECT_EQ(a.client.playerCount(), 2);
 }
 
+// Two players press "search" a moment apart: one relay decides both searches, so they
+// always end up in the same room and never each in a room of their own. (Across relays
+// and processes the search still reads the shared lobby's snapshot: not atomic yet.)
+TEST_F(RoomServerTest, SimultaneousSearchesOnOneRelayAlwaysMeet) {
+    rooms::RoomServerConfig one;
+    one.relayThreads = 1;
+    // Every player here comes from 127.0.0.1, two new ones a round.
+    one.peersPerAddress = 1000;
+    one.connectsPerAddressPerSecond = 100000;
+    server = StartRoomServer(one);
+    constexpr int kGapsMs[] = {0, 10, 50, 100};
+    for (int gap : kGapsMs) {
+        for (int round = 0; round < 25; ++round) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << " ms, round " << round);
+            RoomPlayer a("Ann"), b("Bob");
+            ASSERT_TRUE(a.Join(*server));
+            ASSERT_TRUE(b.Join(*server));
+            ASSERT_TRUE(a.client.MatchRoom(2));
+            if (gap > 0)
+                PollUntil(
+                    {&a, &b}, [] { return false; }, gap);
+            ASSERT_TRUE(b.client.MatchRoom(2));
+            ASSERT_TRUE(PollUntil({&a, &b}, [&] {
+                return a.client.playerCount() == 2 && b.client.playerCount() == 2;
+            }));
+            EXPECT_EQ(a.client.roomName(), b.client.roomName());
+            EXPECT_EQ(a.Count(NetEventType::CreatedRoom) + b.Count(NetEventType::CreatedRoom), 1u);
+            if (HasFailure()) return;
+        }
+    }
+    // A third search finds the full rooms taken and makes its own.
+    RoomPlayer c("Cid");
+    ASSERT_TRUE(c.Join(*server));
+    ASSERT_TRUE(c.client.MatchRoom(2));
+    ASSERT_TRUE(c.Next(NetEventType::CreatedRoom));
+}
+
 TEST_F(RoomServerTest, ClosedOrFullRoomRefusesANewcomer) {
     RoomPlayer a("Ann"), b("Bob"), c("Cid"), d("Dee");
     Pair(a, b, "race", 3);

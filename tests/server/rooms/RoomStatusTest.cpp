@@ -39,7 +39,13 @@ TEST(RoomStatusTest, MetricsFollowClientsAndHealthFollowsTheLobby) {
         ASSERT_TRUE(b.Join(*rooms));
         ASSERT_TRUE(a.client.CreateRoom("", 2));
         ASSERT_TRUE(a.Next(NetEventType::JoinedRoom));
-        ASSERT_TRUE(PollUntil({&a, &b}, [&] { return rooms->stats().rooms == 1; }));
+        // Each relay thread refreshes its figures a few times a second.
+        ASSERT_TRUE(PollUntil({&a, &b}, [&] {
+            auto s = rooms->stats();
+            uint64_t relayed = 0;
+            for (uint64_t n : s.relayBuckets) relayed += n;
+            return s.rooms == 1 && s.clients == 2 && relayed >= 3;
+        }));
         auto metrics = http.Get("/metrics");
         ASSERT_TRUE(metrics);
         EXPECT_EQ(metrics->status, 200);
