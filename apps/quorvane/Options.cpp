@@ -34,6 +34,8 @@ const char* Usage() {
            "                        QV_MSAA) uses 4 on a GPU and none on a software rasterizer\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
+           "  --ghost FILE          race the run in FILE (a ghost or a replay) straight after loading\n"
+           "  --ghost-out FILE      with --verify: write the verified run as a ghost\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
            "  --verify FILE         run a replay again headless and print one JSON line of its\n"
@@ -170,6 +172,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--rooms") {
             if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
             o.rooms = v;
+        } else if (a == "--ghost-out") {
+            if (!value(v) || v.empty()) return "--ghost-out needs a file name";
+            o.ghostOut = v;
+        } else if (a == "--ghost") {
+            if (!value(v) || v.empty()) return "--ghost needs a file";
+            o.ghost = v;
         } else if (a == "--msaa") {
             if (!value(v) || !ParseSamples(v, o.msaa)) return "--msaa needs 0, 2, 4, 8 or auto";
         } else if (a == "--scene") {
@@ -181,6 +189,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (!o.verify.empty() && !o.replay.empty()) return "--verify and --replay exclude each other";
     if (!o.trace.empty() && o.verify.empty()) return "--trace goes with --verify";
+    if (!o.ghostOut.empty() && o.verify.empty()) return "--ghost-out goes with --verify";
     return {};
 }
 

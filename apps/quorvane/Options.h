@@ -23,6 +23,8 @@ struct Options {
     std::string geocoder;  // reverse-geocoding base address; empty: no position lookup
     std::string rooms;
     std::string scene;
+    std::string ghost;     // a ghost (or replay) file to race straight after loading
+    std::string ghostOut;  // with --verify: where the verified run is written as a ghost
     bool checkContent = false;
     bool race = false;    // straight to the race search after loading
     bool hidden = false;  // a window that is never shown, without sound

@@ -13,6 +13,7 @@
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "apps/quorvane/GhostFromReplay.h"
 #include "apps/quorvane/ReplayMode.h"
 #include "apps/quorvane/Summary.h"
 #include "content/art/Backdrops.h"
@@ -37,6 +38,10 @@
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/ghost/GhostFetch.h"
+#include "game/ghost/GhostRace.h"
+#include "game/ghost/GhostTally.h"
+#include "game/ghost/GhostTrack.h"
 #include "game/online/VerifiedRows.h"
 #include "game/replay/ReplayPlayer.h"
 #include "game/replay/RunReplay.h"
@@ -205,6 +210,17 @@ int main(int argc, char** argv) {
         VerifiedRows::SetWatcher([&](const std::string& path) { return replayWindows.Open(path); });
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
+    // Board rows race the server's replays, made into ghosts by this very game.
+    GhostFetch::SetConverter(GhostFromReplayBytes);
+    if (!opt.ghost.empty()) {
+        GhostTrack ghost;
+        if (std::string err; !LoadGhostOrReplay(opt.ghost, ghost, err)) {
+            std::fprintf(stderr, "quorvane: --ghost: %s\n", err.c_str());
+            return 1;
+        }
+        // The bot taps play itself, at its own pace, so a seeded session stays the same.
+        GhostRace::Arm(std::move(ghost), false, !opt.bot);
+    }
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
@@ -318,6 +334,8 @@ int main(int argc, char** argv) {
                 "%s\n",
                 VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
         exitCode = player->done() && player->outcome().verified() ? 0 : 1;
+        if (exitCode == 0 && !opt.ghostOut.empty() && !SaveVerifiedGhost(world, opt.ghostOut))
+            exitCode = 1;
     }
     auto playFps = [&] {
         const double wall =

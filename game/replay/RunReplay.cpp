@@ -47,6 +47,7 @@ struct State {
     bool prepared = false;
     uint64_t trail = 0;
     uint64_t preparedSeed = 0;
+    std::optional<uint64_t> pinnedSeed;
     Replay current;
     std::optional<Replay> last;
     bool bestUnposted = false;
@@ -164,11 +165,16 @@ void RunReplay::PrepareRun() {
     World* world = World::Current();
     if (!world) return;
     // Drawn from the session's generator, so a seeded session still repeats itself.
-    s.preparedSeed = s.playBack
-                         ? s.playBack->seed
-                         : (static_cast<uint64_t>(world->rng().Next()) << 32) | world->rng().Next();
+    s.preparedSeed = s.playBack     ? s.playBack->seed
+                     : s.pinnedSeed ? *s.pinnedSeed
+                                    : (static_cast<uint64_t>(world->rng().Next()) << 32) |
+                                          world->rng().Next();
     s.prepared = true;
     world->rng().Seed(s.preparedSeed);
+}
+
+void RunReplay::PinSeed(std::optional<uint64_t> seed) {
+    S().pinnedSeed = seed;
 }
 
 void RunReplay::RunStarted() {
@@ -294,6 +300,7 @@ void RunReplay::Reset() {
     State& s = S();
     s.running = false;
     s.playBack = nullptr;
+    s.pinnedSeed.reset();
     s.prepared = false;
     s.current = Replay{};
     s.last.reset();

@@ -28,6 +28,8 @@ public:
     // laid: the run's seed is drawn and seeds the generator), where the run turns into play,
     // and where it ends (game over, home from the pause dialog, the race result).
     static void PrepareRun();
+    // Runs prepared from now on take this seed (a ghost race's street), until unpinned.
+    static void PinSeed(std::optional<uint64_t> seed);
     static void RunStarted();
     static void RunEnded();
 
