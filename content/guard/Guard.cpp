@@ -76,15 +76,16 @@ GameObject* BuildPoliceCar(World& world) {
     const Color white = Rgb(242, 242, 244), blue = Rgb(30, 60, 160), black = Rgb(24, 24, 28);
     const Color glass = Rgb(44, 64, 90), tyre = Rgb(30, 30, 32), chrome = Rgb(190, 194, 200);
     MeshKit k;
-    // Body: black bonnet and boot, white doors with a blue band.
-    k.Box({0, 0.75f, 0}, {2.0f, 0.7f, 4.6f}, white);
+    // Body: black bonnet and boot, white doors with a blue band. The white part stops where
+    // they start: a face shared with them would flicker.
+    k.Box({0, 0.75f, -0.1f}, {2.0f, 0.7f, 2.6f}, white);
     k.Box({0, 0.75f, 1.75f}, {2.02f, 0.72f, 1.1f}, black);
     k.Box({0, 0.75f, -1.85f}, {2.02f, 0.72f, 0.9f}, black);
     k.Box({0, 0.8f, 0}, {2.04f, 0.18f, 2.5f}, blue);
     k.Box({0, 1.45f, -0.2f}, {1.8f, 0.7f, 2.3f}, white);
     k.Box({0, 1.47f, -0.2f}, {1.84f, 0.5f, 2.0f}, glass);
     k.Box({0, 1.45f, 1.0f}, {1.7f, 0.55f, 0.1f}, glass, {-30, 0, 0});
-    k.Box({0, 1.81f, -0.2f}, {1.8f, 0.02f, 2.3f}, white);
+    k.Box({0, 1.815f, -0.2f}, {1.84f, 0.03f, 2.34f}, white);
     // The light bar: red and blue, with a chrome frame.
     k.Box({0, 1.9f, -0.2f}, {1.3f, 0.06f, 0.36f}, chrome);
     k.Box({-0.34f, 2.0f, -0.2f}, {0.6f, 0.16f, 0.3f}, Rgb(255, 40, 40));
@@ -95,8 +96,8 @@ GameObject* BuildPoliceCar(World& world) {
         k.Box({x, 0.85f, -2.31f}, {0.4f, 0.16f, 0.04f}, Rgb(220, 30, 30));
     }
     k.Box({0, 0.7f, 2.32f}, {0.8f, 0.2f, 0.04f}, black);
-    k.Box({0, 0.45f, 2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
-    k.Box({0, 0.45f, -2.35f}, {2.0f, 0.16f, 0.12f}, chrome);
+    k.Box({0, 0.45f, 2.35f}, {2.06f, 0.16f, 0.12f}, chrome);
+    k.Box({0, 0.45f, -2.35f}, {2.06f, 0.16f, 0.12f}, chrome);
     for (float x : {-0.95f, 0.95f})
         for (float z : {1.45f, -1.45f}) {
             k.Cylinder({x, 0.38f, z}, 0.38f, 0.28f, tyre, {0, 0, 90});

@@ -52,7 +52,8 @@ constexpr float kHeroScale = 0.8f;
 constexpr Vector2 kThumbSize{104, 116};
 constexpr float kThumbSpacing = 10;
 constexpr float kStripWidth = 448;
-constexpr Vector2 kViewSize{92, 84};
+// Inside the frame's border, so the picture never covers the card's top edge.
+constexpr Vector2 kViewSize{84, 76};
 
 // The catalogue holder survives scene loads; its lists are the ones the main page built.
 void ProvideCatalogue(World& w) {
@@ -136,7 +137,7 @@ GameObject* BuildThumbTemplate(World& w, const std::string& name, const std::str
 
     // Below the picture, so the picture (drawn later) does not cover it.
     AddImage(w, "Sale", T(root), {38, -42}, {34, 34}, nullptr, {1, 1, 1, 0});
-    RectTransform* viewRect = CreateUIRect(w, "View", T(root), {0, 12}, kViewSize);
+    RectTransform* viewRect = CreateUIRect(w, "View", T(root), {0, 4}, kViewSize);
     auto* view = viewRect->gameObject()->AddComponent<RawImage>();
     view->raycastTarget = false;
     GameObject* eye = w.CreateObject("Camera", T(root));
@@ -162,7 +163,7 @@ GameObject* BuildStrip(World& w, Transform* parent, Vector2 at, size_t count,
     UIImage* back = AddImage(w, "Strip", parent, at, {kStripWidth + 8, kThumbSize.y + 16},
                              board::Panel(), {0, 0, 0.08f, 0.45f});
     RectTransform* view =
-        CreateUIRect(w, "ScrollView", T(back), {0, 0}, {kStripWidth, kThumbSize.y + 8});
+        CreateUIRect(w, "ScrollView", T(back), {0, 0}, {kStripWidth, kThumbSize.y + 16});
     view->gameObject()->AddComponent<RectMask2D>();
     auto* hit = view->gameObject()->AddComponent<UIImage>();
     hit->color = {1, 1, 1, 0};
@@ -170,7 +171,7 @@ GameObject* BuildStrip(World& w, Transform* parent, Vector2 at, size_t count,
     scroll->horizontal = true;
     scroll->vertical = false;
     RectTransform* content =
-        CreateUIRect(w, "Content", T(view), {0, 0}, {kStripWidth, kThumbSize.y + 8});
+        CreateUIRect(w, "Content", T(view), {0, 0}, {kStripWidth, kThumbSize.y + 16});
     content->anchorMin = {0, 0.5f};
     content->anchorMax = {0, 0.5f};
     content->pivot = {0, 0.5f};
@@ -267,7 +268,7 @@ PageConstructHero* BuildCharactersPage(MainSceneContext& ctx) {
     page->scaleShowHero = {kHeroScale, kHeroScale, kHeroScale};
     page->pointShowSkis = kRiderAt;
     page->scaleShowSkis = {kHeroScale, kHeroScale, kHeroScale};
-    page->pointShowThumHero = {0, -0.95f, 4.3f};
+    page->pointShowThumHero = {0, -1.1f, 4.9f};  // head and feet clear of the edges
     page->scaleShowThumHero = {1, 1, 1};
     page->pointShowThumSkis = {0, 0, 3.6f};
     page->scaleShowThumSkis = {1, 1, 1};

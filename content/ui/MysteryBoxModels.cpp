@@ -167,11 +167,13 @@ MeshKit Coins() {
 
 MeshKit BigKey() {
     MeshKit k;
+    // Each part a little thinner than the one it grows out of, the hole a little thicker
+    // than the bow: no two colours share a face.
     k.Cylinder({-0.5f, 0.05f, 0}, 0.42f, 0.14f, kGold, {90, 0, 0}, 28);
-    k.Cylinder({-0.5f, 0.05f, -0.02f}, 0.22f, 0.18f, Rgb(120, 60, 20), {90, 0, 0}, 24);
-    k.Box({0.28f, 0.05f, 0}, {1.0f, 0.16f, 0.14f}, kGold);
-    k.Box({0.62f, -0.13f, 0}, {0.12f, 0.26f, 0.14f}, kGoldDark);
-    k.Box({0.40f, -0.10f, 0}, {0.1f, 0.2f, 0.14f}, kGoldDark);
+    k.Cylinder({-0.5f, 0.05f, 0}, 0.22f, 0.16f, Rgb(120, 60, 20), {90, 0, 0}, 24);
+    k.Box({0.28f, 0.05f, 0}, {1.0f, 0.16f, 0.12f}, kGold);
+    k.Box({0.62f, -0.13f, 0}, {0.12f, 0.26f, 0.1f}, kGoldDark);
+    k.Box({0.40f, -0.10f, 0}, {0.1f, 0.2f, 0.1f}, kGoldDark);
     return k;
 }
 
@@ -247,7 +249,7 @@ GameObject* BuildChest(World& w) {
     top.Cylinder({0, 0.3f, -0.5f}, 0.5f, 1.5f, kWood, {0, 0, 90}, 20);
     for (float x : {-0.5f, 0.5f})
         top.Cylinder({x, 0.3f, -0.5f}, 0.53f, 0.16f, kGold, {0, 0, 90}, 20);
-    top.Box({0, 0.1f, -1.01f}, {0.3f, 0.2f, 0.04f}, kGold);
+    top.Box({0, 0.11f, -1.01f}, {0.3f, 0.2f, 0.04f}, kGold);  // clear of the lid's underside
     top.Box({0, 0.86f, -0.5f}, {0.24f, 0.06f, 0.24f}, kPurple);
     top.Attach(w, lid, "LidMesh")->SetLayer(layer);
     root->transform().SetLocalEulerAngles({0, 0, 0});

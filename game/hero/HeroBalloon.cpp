@@ -1,6 +1,9 @@
 // The balloon flight: taken on the track, it lifts the hero high above the
 // street while the track switches to another scene, then lets it drop onto
 // the new street, where the balloon stays behind for a moment.
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
@@ -118,6 +121,29 @@ void HeroController::LandBalloon() {
     if (ChangeHeightFog* fog = HeightFog()) {
         fog->ResetValue();
         fog->SetEnabled(false);
+    }
+}
+
+// Left behind on the track, the balloon is carried back through the camera and would fill
+// the whole view: it goes once its nearest part is a few metres in front of the lens.
+void HeroController::HideBalloonPassingCamera() {
+    constexpr float kClearance = 4;
+    GameObject* balloon = myHotAirBalloon.get();
+    qv::Camera* main = qv::Camera::main();
+    if (!balloon || !main || !balloon->activeSelf() ||
+        balloon->transform().parent() == &transform())
+        return;
+    const Vector3 eye = main->transform().position(), ahead = main->transform().forward();
+    std::vector<MeshRenderer*> renderers;
+    balloon->GetComponentsInChildren(renderers);
+    for (MeshRenderer* r : renderers) {
+        const Bounds b = r->bounds();
+        const float reach = std::abs(ahead.x) * b.extents.x + std::abs(ahead.y) * b.extents.y +
+                            std::abs(ahead.z) * b.extents.z;
+        if (Vector3::Dot(b.center - eye, ahead) - reach < kClearance) {
+            balloon->SetActive(false);
+            return;
+        }
     }
 }
 

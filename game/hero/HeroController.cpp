@@ -52,6 +52,7 @@ void HeroController::Update() {
     RunJumpHero();
     RunBackHero();
     RunFlyBalloon();
+    HideBalloonPassingCamera();
     if (Rigidbody* body = Body(); body && body->IsSleeping()) body->WakeUp();
     if (Modules::statusGame != StatusGame::play) return;
 

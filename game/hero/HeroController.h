@@ -340,6 +340,7 @@ public:
     void RemoveGuide();
     void SetFallBalloon();
     void DestroyBalloon();
+    void HideBalloonPassingCamera();
     void SetLaneFollowItem(float pointItems);
     void CreateEffectItemFly(float speedMore);
     void RemoveEffectItemFly();

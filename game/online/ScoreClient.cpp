@@ -160,9 +160,20 @@ std::shared_ptr<Sprite> ScoreClient::AvatarSprite(const HttpPicture& picture) {
         for (int x = 0; x < picture.width; ++x, src += 4)
             pixels[static_cast<size_t>(y) * picture.width + x] = {src[0], src[1], src[2], src[3]};
     }
+    // Square photos are cut round, so they sit inside the round rings and cutouts they are
+    // shown in instead of covering them with their corners.
+    const int cutW = std::min(picture.width, kAvatarSide),
+              cutH = std::min(picture.height, kAvatarSide);
+    const float cx = cutW * 0.5f, cy = cutH * 0.5f, radius = std::min(cx, cy);
+    for (int y = 0; y < cutH; ++y)
+        for (int x = 0; x < cutW; ++x) {
+            const float inside =
+                std::clamp(radius - std::hypot(x + 0.5f - cx, y + 0.5f - cy) + 0.5f, 0.0f, 1.0f);
+            Color32& p = pixels[static_cast<size_t>(y) * picture.width + x];
+            p.a = static_cast<uint8_t>(std::lround(p.a * inside));
+        }
     auto texture = Texture::FromImage(Image(picture.width, picture.height, std::move(pixels)));
-    Rect cut{0, 0, static_cast<float>(std::min(picture.width, kAvatarSide)),
-             static_cast<float>(std::min(picture.height, kAvatarSide))};
+    Rect cut{0, 0, static_cast<float>(cutW), static_cast<float>(cutH)};
     return Sprite::Create(texture, cut, {0, 0});
 }
 

@@ -46,7 +46,8 @@ TEST_F(ScoreClientTest, ThePostedScoreRoundsAnExactHalfToEvenLikeTheSavedBest) {
     ScriptedServer fake([](const Request&) { return Reply(200, "Done"); });
     Modules::SetServerAddresses(fake.base(), fake.base());
     SaveCountry("");
-    for (auto [best, posted] : {std::pair{100.5f, "score=100&"}, {101.5f, "score=102&"}, {7.49f, "score=7&"}}) {
+    for (auto [best, posted] :
+         {std::pair{100.5f, "score=100&"}, {101.5f, "score=102&"}, {7.49f, "score=7&"}}) {
         Modules::totalScore = best;
         ASSERT_TRUE(Post());
         EXPECT_NE(fake.requests().back().body.find(posted), std::string::npos) << best;
@@ -191,7 +192,7 @@ TEST_F(ScoreClientTest, DailyRecordsPassOnlyWithTheRightShapeAndNotAsLastComplet
     }
 }
 
-TEST_F(ScoreClientTest, AnAvatarShowsItsLowerLeft128Pixels) {
+TEST_F(ScoreClientTest, AnAvatarShowsItsLowerLeft128PixelsCutRound) {
     HttpPicture picture;
     picture.width = 200;
     picture.height = 150;
@@ -204,6 +205,12 @@ TEST_F(ScoreClientTest, AnAvatarShowsItsLowerLeft128Pixels) {
     EXPECT_EQ(sprite->rect, Rect(0, 0, 128, 128));
     EXPECT_EQ(sprite->pivot, Vector2(0, 0));
     EXPECT_EQ(sprite->texture->GetPixel(0, 0).r, 250);
+    // Cut round inside the shown square: corners clear, middle and edge middles kept.
+    EXPECT_EQ(sprite->texture->GetPixel(0, 0).a, 0);
+    EXPECT_EQ(sprite->texture->GetPixel(127, 127).a, 0);
+    EXPECT_EQ(sprite->texture->GetPixel(64, 64).a, 40);
+    EXPECT_EQ(sprite->texture->GetPixel(0, 64).a, 40);
+    EXPECT_EQ(sprite->texture->GetPixel(64, 127).a, 40);
 
     picture.rgba.resize(10);  // a torn picture is no picture
     EXPECT_FALSE(ScoreClient::AvatarSprite(picture));

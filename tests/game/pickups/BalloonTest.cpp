@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "game/effects/ChangeHeightFog.h"
 #include "game/hero/CameraController.h"
 #include "game/pickups/PickupFixture.h"
@@ -76,6 +77,18 @@ TEST_F(Balloon, ABalloonTakenDuringAJetpackRideLandsTheRunInAnotherScene) {
     EXPECT_FLOAT_EQ(fog->matBGFakeCity->color().a, 1);
     ASSERT_GT(Until([] { return Modules::statusGame == StatusGame::play; }), 0);
     EXPECT_TRUE(hero->CheckAniRunBasic());
+    // Carried back by the track, its envelope goes before the camera runs into it.
+    GameObject* envelope = world.CreateObject("Envelope", &balloon->transform());
+    envelope->transform().SetLocalPosition({0, 4.5f, 0});
+    envelope->transform().SetLocalScale({3.1f, 3.5f, 3.1f});
+    auto shape = std::make_shared<Mesh>(MeshShapes::Box());
+    shape->RecalculateBounds();
+    envelope->AddComponent<MeshRenderer>()->mesh = shape;
+    Frames(1);
+    EXPECT_TRUE(balloon->activeSelf());
+    balloon->transform().SetPosition(balloon->transform().position() + Vector3{0, 0, -8});
+    Frames(1);
+    EXPECT_FALSE(balloon->activeSelf());
     Frames(190);
     EXPECT_EQ(hero->myHotAirBalloon.get(), nullptr);
 }

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/ui/Graphic.h"
 #include "game/online/PageAchievement.h"
+#include "game/online/ScoreClient.h"
 #include "game/run/RunFixture.h"
 
 namespace qv {
@@ -21,6 +23,19 @@ protected:
         ASSERT_NE(target, nullptr) << name;
         TapObject(target);
         Frames(1);
+    }
+    // Square photos in the board rows, as the avatar hosts send them.
+    void ShowSquarePhotos() {
+        HttpPicture photo;
+        photo.width = photo.height = 128;
+        photo.rgba.assign(128 * 128 * 4, 255);
+        for (size_t i = 0; i < photo.rgba.size(); i += 4) photo.rgba[i + 2] = 40;
+        std::vector<UIImage*> images;
+        if (GameObject* page = Modules::containAchievement.get())
+            page->GetComponentsInChildren(images);
+        for (UIImage* image : images)
+            if (image->gameObject()->name() == "Avatar")
+                image->sprite = ScoreClient::AvatarSprite(photo);
     }
     std::string shots_, size_;
 };
@@ -48,6 +63,12 @@ TEST_F(ScreenTourTest, MenuResultBoardsAndDialogs) {
         TapChild(Page()->missionsBox.get(), "ButtonClose");
         RunFor(0.5);
 
+        TapChild(Modules::containMainGame, "ButtonHero");
+        RunFor(1);
+        Shot("heroes");
+        Key(qv::Key::Escape);
+        RunFor(1);
+
         TapChild(Modules::containMainGame, "ButtonTopRun");
         RunFor(3);
         Shot("boards-country");
@@ -57,6 +78,8 @@ TEST_F(ScreenTourTest, MenuResultBoardsAndDialogs) {
                             "Ana;Null;5120\nBen;Null;4480\n");
             page->ButtonTopWorldClick();
         }
+        RunFor(0.3);
+        ShowSquarePhotos();
         Shot("boards-world");
         if (auto* page = world().FindObjectOfType<PageAchievement>())
             page->ButtonTopFacebookClick();
