@@ -27,6 +27,12 @@ const char* ServerUsage() {
   --daily FILE         mission and challenge catalogue (default: assets/online/daily.json)
   --store-url URL      where Others/ChangeLink.php?index=0 sends the browser
   --threads N          request threads; each post waits for its commit on one (default 64)
+  --trust-clients      list score posts as they come (a game's own local server); without it
+                       a best score is listed only once the server has verified its replay
+  --verifier PATH      a quorvane binary that verifies the replays of its game version
+                       (repeatable, one per supported version; default: the quorvane beside
+                       this program)
+  --verifier-workers N verifiers run at once (default: one per core but one)
   --avatar-host HOST   a host whose pictures may be avatars, e.g. the social link's graph
                        (repeatable; the server's own address always counts)
   --trusted-proxy ADDR a reverse proxy whose X-Real-IP header names the client (repeatable)
@@ -76,6 +82,7 @@ static bool ParseInt(const std::string& s, int64_t lo, int64_t hi, int64_t& out)
 
 std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptions& o) {
     o.score.dataDir = DefaultServerDataDir();
+    o.score.trustClients = false;  // a deployment lists only verified runs
     if (const char* db = std::getenv("QV_DB_URL"); db && *db) o.score.db = db;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -190,6 +197,15 @@ std::string ParseServerOptions(const std::vector<std::string>& args, ServerOptio
             if (!value(v) || !ParseInt(v, 0, 60000, n))
                 return "--list-cache-ms needs a number from 0 to 60000";
             o.score.listCacheTime = std::chrono::milliseconds(n);
+        } else if (a == "--trust-clients") {
+            o.score.trustClients = true;
+        } else if (a == "--verifier") {
+            if (!value(v) || v.empty()) return "--verifier needs the path of a quorvane binary";
+            o.verifierBinaries.push_back(v);
+        } else if (a == "--verifier-workers") {
+            int64_t n = 0;
+            if (!value(v) || !ParseInt(v, 1, 1024, n)) return "--verifier-workers needs 1 to 1024";
+            o.score.verifierWorkers = static_cast<int>(n);
         } else if (a == "--fill") {
             if (!value(v) || !ParseInt(v, 0, 100'000'000, o.fill))
                 return "--fill needs a number of players";

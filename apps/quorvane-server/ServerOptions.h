@@ -18,6 +18,7 @@ struct ServerOptions {
     int roomsHttpPort = -1;     // -1: not served
     int64_t fill = -1;  // >= 0: add that many made-up players and exit
     bool help = false;
+    std::vector<std::string> verifierBinaries;  // --verifier; none: the quorvane beside us
 };
 
 // Error text for a bad command line, empty on success.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/quorvane-server/ServerOptions.h"
+#include "server/score/VerifierPool.h"
 #include "server/rooms/RoomServer.h"
 #include "server/rooms/RoomStatusHttp.h"
 #include "server/score/ScoreServer.h"
@@ -42,6 +43,26 @@ static int Fill(const ServerOptions& o) {
     return 0;
 }
 
+// Each verifier names its game version; the quorvane built beside us serves by default.
+static std::string FindVerifiers(ServerOptions& o) {
+    std::vector<std::string> binaries = o.verifierBinaries;
+    if (binaries.empty()) {
+        std::error_code ec;
+        auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        auto sibling = self.parent_path() / "quorvane";
+        if (!ec && std::filesystem::exists(sibling)) binaries.push_back(sibling.string());
+    }
+    for (const std::string& binary : binaries) {
+        std::string version;
+        if (std::string error = score::VerifierPool::VersionOf(binary, version); !error.empty())
+            return error;
+        o.score.verifiers[version] = binary;
+    }
+    if (o.score.verifiers.empty() && !o.score.trustClients)
+        std::fprintf(stderr, "quorvane-server: no replay verifier: no best score can be listed\n");
+    return {};
+}
+
 int main(int argc, char** argv) {
     ServerOptions options;
     std::string error =
@@ -66,6 +87,10 @@ int main(int argc, char** argv) {
 
     score::ScoreServer scores;
     if (options.scoreEnabled) {
+        if (std::string why = FindVerifiers(options); !why.empty()) {
+            std::fprintf(stderr, "quorvane-server: %s\n", why.c_str());
+            return 1;
+        }
         if (error = scores.Start(options.score); !error.empty()) {
             std::fprintf(stderr, "quorvane-server: %s\n", error.c_str());
             return 1;

@@ -34,8 +34,16 @@ const char* Usage() {
            "                        QV_MSAA) uses 4 on a GPU and none on a software rasterizer\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
+           "  --ghost FILE          race the run in FILE (a ghost or a replay) straight after loading\n"
+           "  --ghost-out FILE      with --verify: write the verified run as a ghost\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
+           "  --verify FILE         run a replay again headless and print one JSON line of its\n"
+           "                        verdict; exit 0 when its claims hold, 1 when they do not\n"
+           "  --trace FILE          with --verify: write the hero's place on every frame of the run\n"
+           "  --replay FILE         watch a replay in a window\n"
+           "  --speed N             with --replay: play at N times speed, 1 to 8 (keys 1-8 change it)\n"
+           "  --version             print the game version and content hash\n"
            "  --help                show this text\n";
 }
 
@@ -107,6 +115,21 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             o.hidden = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verify") {
+            if (!value(v) || v.empty()) return "--verify needs a replay file";
+            o.verify = v;
+        } else if (a == "--trace") {
+            if (!value(v) || v.empty()) return "--trace needs a file name";
+            o.trace = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return "--replay needs a replay file";
+            o.replay = v;
+        } else if (a == "--speed") {
+            uint64_t n;
+            if (!value(v) || !ParseUnsigned(v, n) || n < 1 || n > 8) return "--speed needs 1 to 8";
+            o.replaySpeed = static_cast<int>(n);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
@@ -149,6 +172,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--rooms") {
             if (!value(v) || !ValidHostPort(v)) return "--rooms needs HOST:PORT";
             o.rooms = v;
+        } else if (a == "--ghost-out") {
+            if (!value(v) || v.empty()) return "--ghost-out needs a file name";
+            o.ghostOut = v;
+        } else if (a == "--ghost") {
+            if (!value(v) || v.empty()) return "--ghost needs a file";
+            o.ghost = v;
         } else if (a == "--msaa") {
             if (!value(v) || !ParseSamples(v, o.msaa)) return "--msaa needs 0, 2, 4, 8 or auto";
         } else if (a == "--scene") {
@@ -158,6 +187,9 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
             return "unknown option: " + a;
         }
     }
+    if (!o.verify.empty() && !o.replay.empty()) return "--verify and --replay exclude each other";
+    if (!o.trace.empty() && o.verify.empty()) return "--trace goes with --verify";
+    if (!o.ghostOut.empty() && o.verify.empty()) return "--ghost-out goes with --verify";
     return {};
 }
 

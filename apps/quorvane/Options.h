@@ -23,11 +23,18 @@ struct Options {
     std::string geocoder;  // reverse-geocoding base address; empty: no position lookup
     std::string rooms;
     std::string scene;
+    std::string ghost;     // a ghost (or replay) file to race straight after loading
+    std::string ghostOut;  // with --verify: where the verified run is written as a ghost
     bool checkContent = false;
     bool race = false;    // straight to the race search after loading
     bool hidden = false;  // a window that is never shown, without sound
     int msaa = -1;        // samples per pixel of the window; -1: chosen from the driver
     bool help = false;
+    bool version = false;
+    std::string verify;   // a replay to run again headless, judged on one JSON line
+    std::string replay;   // a replay to watch in a window
+    int replaySpeed = 1;  // 1 to 8 times
+    std::string trace;    // with --verify: the hero's place every frame, one line each
 };
 
 // Returns an error text for a bad command line, empty on success.

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "game/bot/RunCounter.h"
+#include "game/ghost/GhostTally.h"
 #include "game/race/RaceTally.h"
 
 namespace qv {
@@ -43,14 +44,16 @@ void PrintSummary(World& world, const FrameStats& stats, const FrameStats& loadi
         "4f,"
         "\"peak_rss_mb\":%.1f,\"scene\":\"%s\",\"loading_frames\":%zu,\"loading_ms\":%.1f,%s,"
         "\"races\":%d,\"races_won\":%d,\"races_lost\":%d,\"race_failures\":%d%s,"
+        "\"ghost_races\":%d,\"ghost_wins\":%d,\"ghost_losses\":%d,\"ghost_ms_per_frame\":%.4f,"
         "\"first_frame_ms\":%.1f,\"menu_ms\":%.1f,\"ms_per_frame_max\":%.1f,"
         "\"loading_frame_max_ms\":%.1f,\"fps\":%.1f,\"msaa\":%d}\n",
         world.time().frameCount, world.time().unscaledTime, stats.Mean(), stats.Percentile(0.99),
         PeakRssMb(), world.activeScene().c_str(), loadingStats.count(),
         loadingStats.Mean() * loadingStats.count(), runCounter.SummaryFields().c_str(),
         RaceTally::races(), RaceTally::won, RaceTally::lost, RaceTally::failures,
-        RecordingFields().c_str(), firstFrameMs, menuMs, stats.Percentile(1.0),
-        loadingStats.Percentile(1.0), playFps, msaaSamples);
+        RecordingFields().c_str(), GhostTally::races, GhostTally::wins, GhostTally::losses,
+        GhostTally::stepFrames ? GhostTally::stepCpuMs / GhostTally::stepFrames : 0.0, firstFrameMs,
+        menuMs, stats.Percentile(1.0), loadingStats.Percentile(1.0), playFps, msaaSamples);
 }
 
 }  // namespace qv

@@ -13,8 +13,11 @@
 #include "apps/quorvane/LocalServer.h"
 #include "apps/quorvane/Options.h"
 #include "apps/quorvane/RaceSetup.h"
+#include "apps/quorvane/GhostFromReplay.h"
+#include "apps/quorvane/ReplayMode.h"
 #include "apps/quorvane/Summary.h"
 #include "content/art/Backdrops.h"
+#include "content/scenes/ContentHash.h"
 #include "content/scenes/GameContent.h"
 #include "content/scenes/GameScenes.h"
 #include "content/scenes/HeroCheckScene.h"
@@ -28,12 +31,21 @@
 #include "engine/platform/Reminders.h"
 #include "engine/platform/ScreenRecorder.h"
 #include "engine/platform/SystemdReminders.h"
+#include "engine/render/WindowEvent.h"
 #include "engine/render/Window.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/RecordSession.h"
 #include "game/bot/RunCounter.h"
 #include "game/localization/DeviceLanguages.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/ghost/GhostFetch.h"
+#include "game/ghost/GhostRace.h"
+#include "game/ghost/GhostTally.h"
+#include "game/ghost/GhostTrack.h"
+#include "game/online/VerifiedRows.h"
+#include "game/replay/ReplayPlayer.h"
+#include "game/replay/RunReplay.h"
+#include "game/replay/RunTrace.h"
 #include "game/state/Modules.h"
 
 using namespace qv;
@@ -62,13 +74,59 @@ int main(int argc, char** argv) {
     }
 
     if (opt.checkContent) return CheckContent(std::cout);
+    RunReplay::SetBuild(QV_GAME_VERSION, ContentHash());
+    if (opt.version) {
+        std::printf("quorvane %s content %016llx\n", QV_GAME_VERSION,
+                    static_cast<unsigned long long>(ContentHash()));
+        return 0;
+    }
+    // A replay to verify or watch: read and held against this build before anything starts.
+    const bool verifying = !opt.verify.empty();
+    protocol::Replay replay;
+    std::unique_ptr<ScratchDir> scratch;
+    // --verify -: one replay path a line on stdin, one verdict line each, in one process, so
+    // the game starts once for many replays (the score server's verifiers run this way).
+    const bool streaming = opt.verify == "-";
+    auto nextReplay = [&replay]() {
+        for (std::string path; std::getline(std::cin, path);) {
+            std::string refusal;
+            if (LoadReplayForThisBuild(path, replay, refusal)) return true;
+            std::printf("%s\n", RefusalJson(refusal).c_str());
+            std::fflush(stdout);
+        }
+        return false;
+    };
+    if ((verifying && !streaming) || !opt.replay.empty()) {
+        std::string refusal;
+        if (!LoadReplayForThisBuild(verifying ? opt.verify : opt.replay, replay, refusal)) {
+            if (verifying)
+                std::printf("%s\n", RefusalJson(refusal).c_str());
+            else
+                std::fprintf(stderr, "quorvane: %s\n", refusal.c_str());
+            return 1;
+        }
+    }
+    const bool watching = !opt.replay.empty();
+    if (verifying || watching) {
+        // Nothing but the replay may act on the run: no bot, no network, and a data directory
+        // of its own, so a watched run never touches the player's saves.
+        if (verifying) opt.headless = true;
+        opt.bot = opt.race = opt.recordRun = opt.paced = false;
+        if (verifying) opt.seconds.reset();
+        scratch = std::make_unique<ScratchDir>();
+        if (opt.dataDir.empty() || watching) opt.dataDir = scratch->path();
+    }
+    RunReplay::SetKeepFiles(!verifying && !watching);
 
     // The start-up workers would each keep a malloc arena of what they freed (about
     // 25 MB headless, 20 in a window); two arenas serve them all as fast.
     mallopt(M_ARENA_MAX, 2);
     // The sounds take longest to make: synthesized on workers while the window opens.
-    CurrentGameContent().SynthesizeSoundsAhead();
-    art::PaintLoadingBackdropAhead();
+    // A verification hears and sees nothing: no sounds to make, no backdrop to paint.
+    if (!verifying) {
+        CurrentGameContent().SynthesizeSoundsAhead();
+        art::PaintLoadingBackdropAhead();
+    }
     RegisterAllScenes();
     RegisterHeroCheckScene();
     RegisterGameScenes();
@@ -80,6 +138,7 @@ int main(int argc, char** argv) {
     config.height = opt.height;
     config.language = opt.lang;
     config.seed = opt.seed;
+    config.offline = verifying || watching;
     config.msaaSamples = opt.msaa;
     if (const char* env = std::getenv("QV_MSAA");
         env && *env && opt.msaa < 0 && !ParseSamples(env, config.msaaSamples))
@@ -98,7 +157,8 @@ int main(int argc, char** argv) {
     // asks it anything before the main scene.
     LocalServer localServer;
     std::future<std::string> localServerStarted;
-    if (opt.server.empty())
+    if (verifying || watching) {
+    } else if (opt.server.empty())
         localServerStarted =
             std::async(std::launch::async, [&] { return localServer.Start(config.dataDir); });
     else
@@ -122,7 +182,8 @@ int main(int argc, char** argv) {
     if (!opt.headless) Reminders::SetCurrent(&systemdReminders);
     // The room server and the game's link to it; a player alone can race a bot of our own.
     RaceSetup races;
-    if (std::string err = races.Start(opt, config.dataDir); !err.empty())
+    if (verifying || watching) {
+    } else if (std::string err = races.Start(opt, config.dataDir); !err.empty())
         std::fprintf(stderr, "quorvane: room server: %s\n", err.c_str());
     else if (opt.rooms.empty() && opt.race)
         std::fprintf(stderr, "quorvane: room server on %s\n", races.address().c_str());
@@ -143,17 +204,49 @@ int main(int argc, char** argv) {
         world.DontDestroyOnLoad(recording);
         recording->AddComponent<RecordSession>();
     }
+    // A board row's run opens in a window of its own.
+    ReplayWindows replayWindows;
+    if (!opt.headless && !verifying && !watching)
+        VerifiedRows::SetWatcher([&](const std::string& path) { return replayWindows.Open(path); });
     RunCounter& runCounter = bot::AttachSession(world, opt.bot, opt.seed.value_or(1));
     if (opt.race) bot::AttachRace(world, runCounter);
+    // Board rows race the server's replays, made into ghosts by this very game.
+    GhostFetch::SetConverter(GhostFromReplayBytes);
+    if (!opt.ghost.empty()) {
+        GhostTrack ghost;
+        if (std::string err; !LoadGhostOrReplay(opt.ghost, ghost, err)) {
+            std::fprintf(stderr, "quorvane: --ghost: %s\n", err.c_str());
+            return 1;
+        }
+        // The bot taps play itself, at its own pace, so a seeded session stays the same.
+        GhostRace::Arm(std::move(ghost), false, !opt.bot);
+    }
     // Texts, sounds and track; then the loading scene, or the scene asked for.
     if (std::string err = StartGame(world, &host.fonts(), opt.scene); !err.empty()) {
         std::fprintf(stderr, "quorvane: %s\n", err.c_str());
         return 1;
     }
 
+    std::unique_ptr<ReplayPlayer> player;
+    if (streaming && !nextReplay()) return 0;
+    if (verifying || watching) player = std::make_unique<ReplayPlayer>(world, replay);
+    RunTrace trace;
+    if (!opt.trace.empty() && !trace.Open(opt.trace)) {
+        std::fprintf(stderr, "quorvane: cannot write %s\n", opt.trace.c_str());
+        return 1;
+    }
+    int replaySpeed = opt.replaySpeed;
+    if (watching)
+        host.SetEventFilter([&](const WindowEvent& e) {
+            // The watcher may change the speed; the run hears only the replay.
+            if (e.type == WindowEventType::KeyDown && e.key >= Key::Alpha1 && e.key <= Key::Alpha8)
+                replaySpeed = 1 + static_cast<int>(e.key) - static_cast<int>(Key::Alpha1);
+            return player && !player->done() && e.type != WindowEventType::Resize;
+        });
+    double verifyCpuStart = FrameStats::ThreadCpuMs();
+
     const float headlessDt = 1.0f / 60.0f;
     FrameStats stats, loadingStats;
-    auto last = std::chrono::steady_clock::now();
     bool running = true;
     // Wall times from the process start to the first frame and to the first frame past loading.
     double firstFrameMs = -1, menuMs = -1;
@@ -163,15 +256,53 @@ int main(int argc, char** argv) {
     // --paced: headless frame n starts n/60 s after the first.
     const auto pacedStart = std::chrono::steady_clock::now();
     int64_t pacedFrames = 0;
+    auto nextFrameAt = pacedStart;
     while (running) {
-        float dt = headlessDt;
+        // Every frame is 1/60 s of game time, in a window too, so a run is a function of its
+        // inputs by frame; a window keeps frames to the wall clock, and a machine too slow
+        // for that plays slower rather than in bigger steps.
+        const float dt = headlessDt;
         if (opt.headless && opt.paced)
             std::this_thread::sleep_until(pacedStart +
                                           std::chrono::microseconds(pacedFrames++ * 1000000 / 60));
+        // Frames stepped but not drawn: a window behind the clock catches up (a few at most,
+        // else it plays slower), and a replay watched fast runs its extra frames.
+        int undrawn = 0;
         if (!opt.headless) {
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+            const auto now = std::chrono::steady_clock::now();
+            const auto frame = std::chrono::microseconds(1000000 / 60);
+            if (now < nextFrameAt) std::this_thread::sleep_until(nextFrameAt);
+            const auto behind = now - nextFrameAt;
+            undrawn = behind > frame ? static_cast<int>(std::min<int64_t>(behind / frame, 3)) : 0;
+            nextFrameAt = behind > frame * 15 ? now + frame : nextFrameAt + frame * (1 + undrawn);
+        }
+        if (!player)
+            for (int k = 0; running && k < undrawn; ++k) {
+                if (opt.seconds && world.time().unscaledTime + 2 * dt + 1e-9 >= *opt.seconds) break;
+                running = host.Frame(dt, {}, false);
+            }
+        if (player) {
+            // Watching at N times speed: N frames of the run for each frame shown.
+            for (int extra = 1; running && extra < (watching ? replaySpeed : 1) && !player->done();
+                 ++extra) {
+                player->BeforeFrame();
+                running = host.Frame(dt, {}, false);
+            }
+            player->BeforeFrame();
+            if (player->done() && streaming) {
+                std::printf("%s\n", VerdictJson(player->outcome(),
+                                                FrameStats::ThreadCpuMs() - verifyCpuStart)
+                                        .c_str());
+                std::fflush(stdout);
+                // A run left half way cannot be the start of the next one.
+                if (!player->outcome().ended || !nextReplay()) break;
+                player = std::make_unique<ReplayPlayer>(world, replay);
+                verifyCpuStart = FrameStats::ThreadCpuMs();
+                continue;
+            }
+            if (player->done() && verifying) break;
+            if (trace.open() && player->phase() == ReplayPlayer::Phase::Playing)
+                trace.Frame(player->runFrame() + 1);
         }
         bool finalFrame = opt.seconds && world.time().unscaledTime + dt + 1e-9 >= *opt.seconds;
         if (opt.bot && opt.headless) bot::SettleHttp(world);
@@ -196,17 +327,28 @@ int main(int argc, char** argv) {
         if (finalFrame) break;
     }
     if (!running && !opt.screenshot.empty()) host.SaveScreenshot(opt.screenshot);
+    int exitCode = 0;
+    if (player && !streaming) {
+        if (player->done())
+            std::printf(
+                "%s\n",
+                VerdictJson(player->outcome(), FrameStats::ThreadCpuMs() - verifyCpuStart).c_str());
+        exitCode = player->done() && player->outcome().verified() ? 0 : 1;
+        if (exitCode == 0 && !opt.ghostOut.empty() && !SaveVerifiedGhost(world, opt.ghostOut))
+            exitCode = 1;
+    }
     auto playFps = [&] {
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
         return menuMs >= 0 && wall > 0 ? playFrames / wall : 0.0;
     };
 
-    if (opt.summary)
+    if (opt.summary && !verifying)
         PrintSummary(world, stats, loadingStats, runCounter, firstFrameMs, menuMs, playFps(),
                      host.window() ? host.window()->msaaSamples() : 0);
     host.Shutdown();
     races.Stop();
     Reminders::SetCurrent(nullptr);
-    return 0;
+    VerifiedRows::SetWatcher(nullptr);
+    return exitCode;
 }

@@ -61,7 +61,7 @@ THREADS=$((CONNS * 2))
 [ "$THREADS" -lt 64 ] && THREADS=64
 # Every load client comes from 127.0.0.1, so the per-address post limits are off here; the
 # room server stays off, so only the score server is measured.
-on_server "$SERVER" --listen "127.0.0.1:$PORT" --data-dir "$DIR" --threads "$THREADS" \
+on_server "$SERVER" --listen "127.0.0.1:$PORT" --data-dir "$DIR" --threads "$THREADS" --trust-clients \
   --address-limits 0,0 --rooms none > "$DIR/server.log" 2>&1 &
 PID=$!
 NGINX_PID=""

@@ -52,7 +52,7 @@ int SavedLanguage() {
 const std::string& Hint(int language) {
     const TextTable* tips[] = {&AllLanguages::playUseHoverboard,
                                &AllLanguages::shopDetailHoverboard, &AllLanguages::playBeginMove};
-    return (*tips[Random::Range(0, 3)])[language];
+    return (*tips[Random::ForLooks(0, 3)])[language];
 }
 
 AnimatorControllerRef TitlePulse() {

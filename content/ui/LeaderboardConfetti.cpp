@@ -37,16 +37,16 @@ void LeaderboardConfetti::OnEnable() {
 void LeaderboardConfetti::Launch(Chip& chip, bool fromTop) {
     // The first wave starts spread over the upper screen, so the page opens mid-shower.
     chip.position = {
-        Random::Range(-kHalfWidth, kHalfWidth),
-        fromTop ? kTop + Random::Range(0.0f, 40.0f) : Random::Range(-150.0f, kTop + 250.0f)};
-    chip.velocity = {Random::Range(-40.0f, 40.0f), Random::Range(-160.0f, -60.0f)};
-    chip.spin = Random::Range(-360.0f, 360.0f);
-    chip.angle = Random::Range(0.0f, 360.0f);
-    chip.sway = Random::Range(20.0f, 60.0f);
-    chip.phase = Random::Range(0.0f, 6.28f);
+        Random::ForLooks(-kHalfWidth, kHalfWidth),
+        fromTop ? kTop + Random::ForLooks(0.0f, 40.0f) : Random::ForLooks(-150.0f, kTop + 250.0f)};
+    chip.velocity = {Random::ForLooks(-40.0f, 40.0f), Random::ForLooks(-160.0f, -60.0f)};
+    chip.spin = Random::ForLooks(-360.0f, 360.0f);
+    chip.angle = Random::ForLooks(0.0f, 360.0f);
+    chip.sway = Random::ForLooks(20.0f, 60.0f);
+    chip.phase = Random::ForLooks(0.0f, 6.28f);
     if (chip.image) {
-        chip.image->color = kColors[Random::Range(0, 6)];
-        const float s = Random::Range(0.7f, 1.3f);
+        chip.image->color = kColors[Random::ForLooks(0, 6)];
+        const float s = Random::ForLooks(0.7f, 1.3f);
         chip.image->transform().SetLocalScale({s, s, 1});
         chip.image->gameObject()->SetActive(true);
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/Widgets.h"
 #include "game/effects/AutoDisableMe.h"
+#include "game/ghost/GhostRowButton.h"
 #include "game/online/BoardNotice.h"
 #include "game/online/PageAchievement.h"
 #include "game/state/Modules.h"
@@ -66,7 +67,7 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     waiting->gameObject()->AddComponent<AutoDisableMe>()->imageCheck = avatar;
     look->cutout = AddImage(w, "Cutout", T(avatar), {0, 0}, {44, 44}, board::AvatarCutout());
     AddImage(w, "Frame", T(avatar), {0, 0}, {46, 46}, board::Ring(), {0.55f, 0.62f, 0.95f, 1});
-    Text* name = AddText(w, "Name", r, {-8, 0}, {200, 40}, "",
+    Text* name = AddText(w, "Name", r, {-26, 0}, {164, 40}, "",
                          Style(20, c.rowText, true, TextAnchor::MiddleLeft));
     // A long name takes a second, smaller line instead of running over the score.
     name->bestFit = true;
@@ -78,6 +79,12 @@ GameObject* BuildRow(World& w, Transform* content, const std::shared_ptr<Sprite>
     score->bestFit = true;
     score->minSize = 14;
     look->score = score;
+    // "Race this run": the row's run as a ghost.
+    UIImage* race = AddImage(w, "ButtonRaceGhost", r, {74, 0}, {40, 34}, board::Pill(), c.play);
+    race->raycastTarget = true;
+    race->gameObject()->AddComponent<Button>()->targetGraphic = race;
+    race->gameObject()->AddComponent<GhostRowButton>();
+    AddImage(w, "Icon", T(race), {1, 0}, {22, 22}, icons::Play());
     return row->gameObject();
 }
 

@@ -33,7 +33,7 @@ const std::vector<std::vector<MainPagePiece>>& MainPagePieces() {
         {BuildMainHud, BuildRecordControls, BuildHudTemplates},
         {BuildBonusRoadPanels},
         {BuildRunDialogs},
-        {BuildMenuDialogs, BuildRaceDialogs, BuildRaceScreens},
+        {BuildMenuDialogs, BuildRaceDialogs, BuildRaceScreens, BuildGhostScreens},
     };
     return groups;
 }

@@ -49,6 +49,7 @@ void BuildBonusRoadPanels(MainPageBuild& b);  // BonusRoadPanels.cpp
 void BuildRecordControls(MainPageBuild& b);   // MainPageRecording.cpp
 void BuildRaceDialogs(MainPageBuild& b);      // RaceDialogs.cpp
 void BuildRaceScreens(MainPageBuild& b);      // RaceScreens.cpp
+void BuildGhostScreens(MainPageBuild& b);     // GhostScreens.cpp
 void BuildLanguageList(MainPageBuild& b);     // DialogsLanguage.cpp, after the settings
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/ui/Widgets.h"
+#include "game/ghost/GhostChoice.h"
 #include "game/race/MessageFindOpponent.h"
 #include "game/race/MessageNetwork.h"
 #include "game/race/MessageRoom.h"
@@ -56,10 +57,30 @@ UIImage* AddAvatar(World& w, const std::string& name, Transform* parent, Vector2
     return avatar;
 }
 
+// Below the search: a ghost to race now, one's own best or the world's best run.
+void BuildGhostChoice(MainPageBuild& b, Transform* card, MessageFindOpponent& find) {
+    World& w = b.w;
+    const mainui::Palette& c = mainui::Colors();
+    auto* choice = find.gameObject()->AddComponent<GhostChoice>();
+    choice->findBox = &find;
+    AddImage(w, "GhostLine", card, {0, -222}, {360, 3}, board::Pill(), {1, 1, 1, 0.25f});
+    OnClick(LabelButton(w, "ButtonBeatBest", card, {-96, -256}, {180, 52}, c.orange,
+                        choice->textBeatBest, 20),
+            choice, &GhostChoice::ButtonBeatBest);
+    OnClick(LabelButton(w, "ButtonRaceTop", card, {96, -256}, {180, 52}, c.teal,
+                        choice->textRaceTop, 20),
+            choice, &GhostChoice::ButtonRaceTop);
+    Text* note = AddText(w, "TextGhostNote", card, {96, -288}, {190, 22}, "",
+                         board::Style(15, c.cream, false));
+    note->bestFit = true;
+    note->minSize = 9;
+    choice->textNote = note;
+}
+
 void BuildFindBox(MainPageBuild& b) {
     World& w = b.w;
     const mainui::Palette& c = mainui::Colors();
-    const float height = 460;
+    const float height = 600;
     mainui::Dialog d = mainui::AddDialog(w, "FindOpponentsBox", b.dialogs, {420, height}, c.card);
     auto* find = d.root->AddComponent<MessageFindOpponent>();
     find->textTitle = mainui::AddCardTitle(w, d.card, height, "", c.purple);
@@ -99,6 +120,7 @@ void BuildFindBox(MainPageBuild& b) {
                                 find->textButtonRooms, 22);
     OnClick(rooms, find, &MessageFindOpponent::ButtonRooms);
     find->buttonRooms = rooms->gameObject();
+    BuildGhostChoice(b, d.card, *find);
     b.page.findOpponentsBox = d.root;
 }
 

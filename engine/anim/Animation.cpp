@@ -177,6 +177,13 @@ bool Animation::isPlaying() const {
     return false;
 }
 
+const AnimationState* Animation::strongestPlaying() const {
+    const AnimationState* best = nullptr;
+    for (const AnimationState& s : states_)
+        if (s.playing_ && (!best || s.weight > best->weight)) best = &s;
+    return best;
+}
+
 void Animation::Sample() {
     SampleStates();
 }

@@ -74,6 +74,8 @@ public:
     void Rewind(const std::string& name);
     bool IsPlaying(const std::string& name) const;
     bool isPlaying() const;
+    // The playing clip with the most weight (the one a cross-fade goes to), or null.
+    const AnimationState* strongestPlaying() const;
     // Applies the pose of the playing clips at their current times.
     void Sample();
     // Moves the playing clips on by dt seconds: what Update does with the frame time.

@@ -33,7 +33,7 @@ void ParticleSystem::Begin() {
     r_.startPending = false;
     if (useAutoRandomSeed) {
         World* w = gameObject() ? &world() : World::Current();
-        r_.rng.Seed(w ? w->rng().Next() : 0);
+        r_.rng.Seed(w ? w->looksRng().Next() : 0);
     } else {
         r_.rng.Seed(static_cast<uint32_t>(randomSeed));
     }

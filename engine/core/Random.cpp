@@ -21,7 +21,9 @@ void Rng::Seed(uint64_t seed) {
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-static inline uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static inline uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t Rng::Next() {
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;
@@ -35,24 +37,62 @@ uint32_t Rng::Next() {
     return result;
 }
 
-float Rng::Unit() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Rng::Unit() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
+
+namespace {
+thread_local Rng* gScoped = nullptr;
+}
+
+RandomScope::RandomScope(Rng& rng) : previous_(gScoped) {
+    gScoped = &rng;
+}
+RandomScope::~RandomScope() {
+    gScoped = previous_;
+}
 
 static Rng& CurrentRng() {
     static Rng fallback;
+    if (gScoped) return *gScoped;
     World* w = World::Current();
     return w ? w->rng() : fallback;
 }
 
-void Random::InitState(uint64_t seed) { CurrentRng().Seed(seed); }
-
-int Random::Range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    uint64_t span = uint64_t(int64_t(hi) - int64_t(lo));
-    return static_cast<int>(int64_t(lo) + int64_t(CurrentRng().Next() % span));
+static Rng& LooksRng() {
+    static Rng fallback;
+    World* w = World::Current();
+    return w ? w->looksRng() : fallback;
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * CurrentRng().Unit(); }
+static int RangeOf(Rng& rng, int lo, int hi) {
+    if (hi <= lo) return lo;
+    uint64_t span = uint64_t(int64_t(hi) - int64_t(lo));
+    return static_cast<int>(int64_t(lo) + int64_t(rng.Next() % span));
+}
 
-float Random::value() { return CurrentRng().Unit(); }
+void Random::InitState(uint64_t seed) {
+    CurrentRng().Seed(seed);
+}
+
+int Random::Range(int lo, int hi) {
+    return RangeOf(CurrentRng(), lo, hi);
+}
+
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * CurrentRng().Unit();
+}
+
+float Random::value() {
+    return CurrentRng().Unit();
+}
+
+int Random::ForLooks(int lo, int hi) {
+    return RangeOf(LooksRng(), lo, hi);
+}
+
+float Random::ForLooks(float lo, float hi) {
+    return lo + (hi - lo) * LooksRng().Unit();
+}
 
 }  // namespace qv

@@ -13,6 +13,7 @@ struct TimeState {
     float maximumDeltaTime = 1.0f / 3.0f;
     float smoothDeltaTime = 0;
     long frameCount = 0;
+    long fixedStepCount = 0;  // fixed steps since start, or since the game last set it to 0
     bool inFixedStep = false;
     double fixedAccumulator = 0;
 };

@@ -512,6 +512,7 @@ void World::Step(float unscaledDt) {
     while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
+        t.fixedStepCount++;
         t.inFixedStep = true;
         for (auto& s : systems_) s->BeforeFixedStep(*this);
         RunList(kFixed);

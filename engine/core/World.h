@@ -82,6 +82,7 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     Rng& rng() { return rng_; }
+    Rng& looksRng() { return looksRng_; }  // Random::ForLooks
     Scheduler& scheduler() { return scheduler_; }
 
     // --- scenes ---
@@ -160,6 +161,7 @@ private:
 
     TimeState time_;
     Rng rng_;
+    Rng looksRng_{0x2545F4914F6CDD1Dull};
     Scheduler scheduler_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> lists_[3];  // update, late update, fixed update

@@ -1,6 +1,7 @@
 // The contact half of PhysicsWorld: which pairs touch, what began and ended
 // this step, and the callbacks.
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -126,8 +127,20 @@ void PhysicsWorld::QueueEvents() {
         }
     }
     std::swap(pairs_, current_);
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const Event& x, const Event& y) { return x.kind < y.kind; });
+    // Contacts that begin in one step are handed out by where their colliders stand, not by
+    // when the colliders were made: the order must not follow the game's history, or a
+    // replayed run could take a coin and a crash of the same step the other way round.
+    auto place = [&](const Event& e) {
+        const Box3& a = proxies_[e.a].box;
+        const Box3& b = proxies_[e.b].box;
+        return std::tuple(a.min.x + a.max.x, a.min.y + a.max.y, a.min.z + a.max.z, b.min.x + b.max.x,
+                          b.min.y + b.max.y, b.min.z + b.max.z);
+    };
+    std::stable_sort(events_.begin(), events_.end(), [&](const Event& x, const Event& y) {
+        if (x.kind != y.kind) return x.kind < y.kind;
+        if (x.kind != Event::TriggerEnter && x.kind != Event::CollisionEnter) return false;
+        return place(x) < place(y);
+    });
 }
 
 Collider* PhysicsWorld::Live(int slot, uint32_t id) const {

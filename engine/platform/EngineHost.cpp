@@ -68,9 +68,14 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
 
     world_ = std::make_unique<World>();
     World& w = *world_;
-    if (config.seed) w.rng().Seed(*config.seed);
-    w.AddSystem<HttpSystem>();
-    w.AddSystem<net::NetworkSystem>();           // connects only when a race asks it to
+    if (config.seed) {
+        w.rng().Seed(*config.seed);
+        w.looksRng().Seed(*config.seed ^ 0x2545F4914F6CDD1Dull);
+    }
+    if (!config.offline) {
+        w.AddSystem<HttpSystem>();
+        w.AddSystem<net::NetworkSystem>();  // connects only when a race asks it to
+    }
     w.AddSystem<SocialNetwork>(config.dataDir);  // after HTTP: answers arrive the same frame
     Input& input = w.AddSystem<Input>();
     w.AddSystem<AudioSystem>(config.headless || config.hidden ? AudioOutput::Virtual
@@ -90,7 +95,7 @@ bool EngineHost::Init(const EngineConfig& config, std::string& error) {
     return true;
 }
 
-bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
+bool EngineHost::Frame(float dt, const std::string& screenshotPath, bool draw) {
     if (!world_) return false;
     World& w = *world_;
     Input* input = w.GetSystem<Input>();
@@ -98,6 +103,7 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
     std::vector<WindowEvent> events;
     window_->PollEvents(events);
     for (const WindowEvent& e : events) {
+        if (eventFilter_ && e.type != WindowEventType::Quit && eventFilter_(e)) continue;
         switch (e.type) {
             case WindowEventType::Quit:
                 quit = true;
@@ -130,10 +136,13 @@ bool EngineHost::Frame(float dt, const std::string& screenshotPath) {
     }
     ScreenRecorder& recorder = ScreenRecorder::Instance();
     recorder.Update();
+    RenderSystem* rs = w.GetSystem<RenderSystem>();
+    UISystem* ui = w.GetSystem<UISystem>();
+    if (rs) rs->drawing = draw;
+    if (ui) ui->buildDrawList = draw && !config_.headless;
     w.Step(dt);
-    if (!config_.headless)
-        if (auto* rs = w.GetSystem<RenderSystem>())
-            recorder.CaptureFrame(rs->width(), rs->height());
+    if (!draw) return !quit && !Application::QuitRequested();
+    if (!config_.headless && rs) recorder.CaptureFrame(rs->width(), rs->height());
     if (!screenshotPath.empty()) SaveScreenshot(screenshotPath);
     window_->Present();
     return !quit && !Application::QuitRequested();

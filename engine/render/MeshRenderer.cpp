@@ -174,7 +174,7 @@ void RenderSystem::PrepareStaged(World& w) {
 }
 
 void RenderSystem::Render(World& w) {
-    if (renderer_->headless()) return;  // nothing to draw: skip the work
+    if (renderer_->headless() || !drawing) return;  // nothing to draw: skip the work
     PrepareStaged(w);
     frame_.Clear();
     frame_.environment = environment_;

@@ -25,6 +25,8 @@ public:
     std::shared_ptr<Material> skybox;
     // Extra drawing (particles, debug) added to every frame.
     std::vector<std::function<void(RenderFrame&)>> submitters;
+    // Off for a frame that is stepped but not shown (a window catching up with the clock).
+    bool drawing = true;
 
     void SetScreenSize(int w, int h) {
         width_ = w;

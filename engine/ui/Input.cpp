@@ -25,13 +25,12 @@ void Input::SetScreenSize(int width, int height) {
 void Input::FrameStart(World&) {
     down_.fill(false);
     up_.fill(false);
-    for (const QueuedKey& k : queuedKeys_) {
-        int i = Index(k.key);
-        if (k.down && !held_[i]) down_[i] = true;
-        if (!k.down && held_[i]) up_[i] = true;
-        held_[i] = k.down;
+    for (const auto& [key, isDown] : queuedKeys_) {
+        int i = Index(key);
+        if (isDown && !held_[i]) down_[i] = true;
+        if (!isDown && held_[i]) up_[i] = true;
+        held_[i] = isDown;
     }
-    queuedKeys_.clear();
     frameEvents_.swap(queuedPointer_);
     queuedPointer_.clear();
     pointerDown_ = pointerUp_ = false;
@@ -45,6 +44,8 @@ void Input::FrameStart(World&) {
     }
     frameText_.swap(queuedText_);
     queuedText_.clear();
+    if (tap_) tap_->OnFrameInput(frameEvents_, queuedKeys_, frameText_);
+    queuedKeys_.clear();
 }
 
 Input* Input::Current() {

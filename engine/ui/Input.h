@@ -4,6 +4,7 @@
 // scripted touch goes down exactly the path a player's does.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,16 @@ struct PointerEvent {
     int pointerId = 0;
 };
 
+// Sees the events of every frame as they take effect, in order (the replay recorder);
+// called each frame, with or without events.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void OnFrameInput(const std::vector<PointerEvent>& pointer,
+                              const std::vector<std::pair<Key, bool>>& keys,
+                              const std::string& text) = 0;
+};
+
 class Input : public System {
 public:
     // --- feeding ---
@@ -25,6 +36,8 @@ public:
     void QueueKey(Key key, bool down);
     void QueueText(const std::string& utf8);
     void SetScreenSize(int width, int height);
+    // One tap at a time; null removes it.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
     // --- reading, valid for the current frame ---
     bool GetKey(Key k) const { return held_[Index(k)]; }
@@ -46,12 +59,9 @@ public:
 private:
     static int Index(Key k) { return static_cast<int>(k); }
     static constexpr int kKeys = static_cast<int>(Key::F12) + 1;
-    struct QueuedKey {
-        Key key;
-        bool down;
-    };
     std::vector<PointerEvent> queuedPointer_, frameEvents_;
-    std::vector<QueuedKey> queuedKeys_;
+    std::vector<std::pair<Key, bool>> queuedKeys_;
+    InputTap* tap_ = nullptr;
     std::string queuedText_, frameText_;
     std::array<bool, kKeys> held_{}, down_{}, up_{};
     bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;

@@ -21,6 +21,7 @@
 #include "game/hero/HeroController.h"
 #include "game/services/HouseAds.h"
 #include "game/state/Modules.h"
+#include "game/ghost/GhostRace.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
 #include "game/ui/ButtonItemBuy.h"
@@ -195,12 +196,18 @@ PageMainGame* AutoPlayer::Page() {
         const World* world = World::Current();
         if (!world || world->activeScene() != "MainGame") return nullptr;
         page_ = PageMainGame::Find();
+        ghost_ = GhostRace::Find();
     }
     return page_.get();
 }
 
 AutoPlayer::Screen AutoPlayer::Look(PageMainGame& page, GameObject*& dialog) const {
     if (houseads::HouseAds::screen().showing != houseads::Showing::none) return Screen::advert;
+    // The ghost race's result lies above every page.
+    if (const GhostRace* ghost = ghost_.get(); ghost && Shown(ghost->resultBox)) {
+        dialog = ghost->resultBox.get();
+        return Screen::dialog;
+    }
     for (auto member : kDialogs) {
         const Ref<GameObject>& box = page.*member;
         if (Shown(box)) {
@@ -433,6 +440,10 @@ void AutoPlayer::UseDialog(PageMainGame& page, GameObject* dialog, float now) {
     if (race && dialog == page.findOpponentsBox.get()) {
         // Searching for the race; alone for long, it takes the offer of a bot opponent.
         TapFirst(dialog, {"ButtonRaceBot"}, now);
+        return;
+    }
+    if (const GhostRace* ghost = ghost_.get(); ghost && dialog == ghost->resultBox.get()) {
+        TapFirst(dialog, {"ButtonGhostOkay"}, now);
         return;
     }
     if (dialog == page.resultOnlineBox.get()) {

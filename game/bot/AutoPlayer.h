@@ -20,6 +20,7 @@ class HeroController;
 class Input;
 class PageMainGame;
 class TerrainController;
+class GhostRace;
 
 class AutoPlayer : public Component {
     QV_COMPONENT(AutoPlayer)
@@ -91,6 +92,7 @@ private:
     PageMainGame* Page();
 
     Ref<PageMainGame> page_;
+    Ref<GhostRace> ghost_;  // the ghost race's result card, found with the page
     Rng rng_{1};
     bool pinnedClock_ = false;
     TouchPad touch_;

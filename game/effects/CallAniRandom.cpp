@@ -7,7 +7,7 @@
 namespace qv {
 
 void CallAniRandom::Awake() {
-    Invoke("PlayAnimation", Random::Range(timeRandom.x, timeRandom.y));
+    Invoke("PlayAnimation", Random::ForLooks(timeRandom.x, timeRandom.y));
 }
 
 void CallAniRandom::PlayAnimation() {
@@ -16,7 +16,7 @@ void CallAniRandom::PlayAnimation() {
     if (gameObject()->activeSelf() && parent && parent->gameObject()->activeSelf() && menu &&
         menu->activeSelf())
         if (Animator* a = myAnimator.get()) a->SetTrigger(nameTrigger);
-    Invoke("PlayAnimation", Random::Range(timeRandom.x, timeRandom.y));
+    Invoke("PlayAnimation", Random::ForLooks(timeRandom.x, timeRandom.y));
 }
 
 }  // namespace qv

@@ -9,7 +9,7 @@ namespace qv {
 void ChangeLightFence::Awake() {
     lightRedNow = true;
     myMesh = GetComponent<MeshRenderer>();
-    Invoke("UpdateNewLight", Random::Range(timeChange.x, timeChange.y));
+    Invoke("UpdateNewLight", Random::ForLooks(timeChange.x, timeChange.y));
 }
 
 void ChangeLightFence::Show(const std::shared_ptr<Material>& light) {
@@ -27,7 +27,7 @@ void ChangeLightFence::UpdateNewLight() {
         Show(lightRed);
         lightRedNow = true;
     }
-    Invoke("UpdateNewLight", Random::Range(timeChange.x, timeChange.y));
+    Invoke("UpdateNewLight", Random::ForLooks(timeChange.x, timeChange.y));
 }
 
 }  // namespace qv

@@ -10,7 +10,7 @@ namespace qv {
 void DestroyParticle::Awake() {
     if (!listSound.empty())
         sound =
-            listSound[static_cast<size_t>(Random::Range(0, static_cast<int>(listSound.size())))];
+            listSound[static_cast<size_t>(Random::ForLooks(0, static_cast<int>(listSound.size())))];
     Modules::PlayAudioClipFree(sound, sound && sound->name() == "EatCoin");
     if (timeMore < 0) return;
     float life = timeMore;

@@ -81,7 +81,7 @@ void BarrierController::FixedUpdate() {
     if (!hero) return;
     const Vector3 h = hero->transform().position();
     if (std::fabs(h.y - p.y) > 7 || std::fabs(h.x - p.x) > 5) return;
-    if (Random::Range(0, 100) >= percentPlay) return;
+    if (Random::ForLooks(0, 100) >= percentPlay) return;  // the horn and lights only show
     if (audioHorn) Modules::PlayAudioClipFree(audioHorn, false);
     if (GameObject* lights = listLights) lights->SetActive(true);
 }

@@ -17,7 +17,7 @@ void CurvedController::Awake() {
 void CurvedController::Drift(float& parameter, float maxValue, float minValue, const Vector2& range,
                              bool& running, float& change) {
     if (!running) {
-        change = Random::Range(range.x, range.y) * Modules::speedGame;
+        change = Random::ForLooks(range.x, range.y) * Modules::speedGame;
         running = true;
         return;
     }

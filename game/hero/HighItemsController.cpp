@@ -178,6 +178,14 @@ void HighItemsController::ResetAllItems() {
         }
 }
 
+void HighItemsController::ResetLanes() {
+    oldIndexCoins = 0;
+    indexLane = 0;
+    oldLane = 0;
+    runCoinLane = 0;
+    lockAllItem = true;
+}
+
 void HighItemsController::PlayEffectCoin(GameObject* parent) {
     if (!parent) return;
     for (const Ref<ParticleSystem>& ref : listParCoins) {

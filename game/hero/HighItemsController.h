@@ -56,6 +56,8 @@ public:
 
     void FixedUpdate() override;
     void ResetAllItems();
+    // A new run lays its first sky coins from the middle lane, whatever the last run left.
+    void ResetLanes();
     void PlayEffectCoin(GameObject* parent);
     void PlayEffectEatCoins(const Vector3& pointShow);
     void PlayEffectEatItems(const Vector3& pointShow);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/hero/ItemInformation.h"
@@ -33,9 +33,8 @@ bool MagnetController::Acts() const {
 }
 
 void MagnetController::FixedUpdate() {
-    const float now = Time::time();
-    if (now - oldTime < kScanInterval) return;
-    oldTime = now;
+    if (!scanPending && world().time().fixedStepCount % kScanSteps != 0) return;
+    scanPending = false;
     if (!Acts()) return;
 
     GameObject* hero = Modules::mainCharacter.get();

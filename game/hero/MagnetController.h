@@ -17,20 +17,24 @@ enum class TypeMagnet {
 class MagnetController : public Component {
     QV_COMPONENT(MagnetController)
 public:
-    static constexpr float kScanInterval = 0.1f;
+    // On the first physics step awake, then every fifth step (0.1 s) of the world's step
+    // count, which a run sets to 0 as it starts: a clock reading would make the scans depend
+    // on how long the game had been running, and a replay could not repeat them.
+    static constexpr int kScanSteps = 5;
+    bool scanPending = true;
 
     float radiusMagnet = 10;
     float speedMove = 0.1f;  // given to pulled coins, units per physics step
     float radiusEnd = 0.1f;
     TypeMagnet typeMagnet = TypeMagnet::magnet;
-    float oldTime = 0;
 
     template <class V>
     void Reflect(V& v) {
         v("radiusMagnet", radiusMagnet)("speedMove", speedMove)("radiusEnd", radiusEnd)(
-            "typeMagnet", typeMagnet)("oldTime", oldTime);
+            "typeMagnet", typeMagnet)("scanPending", scanPending);
     }
 
+    void OnEnable() override { scanPending = true; }
     void FixedUpdate() override;
     // Sends the coin group flying to target.
     void SetupCoins(GameObject* coins, GameObject* target) const;

@@ -194,6 +194,16 @@ const std::vector<TextTableInfo>& AllLanguages::Tables() {
         QV_TEXT(raceConnectionLost, race, TextSource::file, ""),
         QV_TEXT(raceNoServer, race, TextSource::file, ""),
         QV_TEXT(raceWins, race, TextSource::file, ""),
+        QV_TEXT(ghostRaceThis, race, TextSource::file, ""),
+        QV_TEXT(ghostBeatBest, race, TextSource::file, ""),
+        QV_TEXT(ghostYourBest, race, TextSource::file, ""),
+        QV_TEXT(ghostAhead, race, TextSource::file, ""),
+        QV_TEXT(ghostBehind, race, TextSource::file, ""),
+        QV_TEXT(ghostCrashedHere, race, TextSource::file, "@"),
+        QV_TEXT(ghostWinLine, race, TextSource::file, "?"),
+        QV_TEXT(ghostLoseLine, race, TextSource::file, "?"),
+        QV_TEXT(ghostRefused, race, TextSource::file, ""),
+        QV_TEXT(ghostNone, race, TextSource::file, ""),
     };
 #undef QV_TEXT
 #undef QV_NESTED

@@ -217,6 +217,17 @@ public:
     inline static TextTable raceConnectionLost;
     inline static TextTable raceNoServer;
     inline static TextTable raceWins;
+    // Ghost races
+    inline static TextTable ghostRaceThis;
+    inline static TextTable ghostBeatBest;
+    inline static TextTable ghostYourBest;
+    inline static TextTable ghostAhead;
+    inline static TextTable ghostBehind;
+    inline static TextTable ghostCrashedHere;
+    inline static TextTable ghostWinLine;
+    inline static TextTable ghostLoseLine;
+    inline static TextTable ghostRefused;
+    inline static TextTable ghostNone;
 
     // Reads <assetDir>/text/catalogue.json and builds the composed entries. Returns "" once
     // the catalogue is in place (a later call changes nothing), else what is wrong with the

@@ -16,6 +16,7 @@
 #include "game/online/LabelFonts.h"
 #include "game/online/PageSteps.h"
 #include "game/online/RankedRows.h"
+#include "game/online/VerifiedRows.h"
 #include "game/online/ScoreClient.h"
 #include "game/online/ServiceLinks.h"
 #include "game/state/Modules.h"
@@ -333,6 +334,7 @@ bool PageAchievement::ShowBoard(Board board, const std::string& answer, const st
             }
         };
     FillRankedRows(instance, rows, *s.avatars, load);
+    if (board != Board::Race) StartSequence(VerifiedRows::Mark(instance, rows));
     instance->transform().SetLocalPosition(s.position);
     if (s.container) instance->transform().SetParent(&s.container->transform(), false);
     page::SetShown(s.loading, false);

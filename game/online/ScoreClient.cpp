@@ -11,8 +11,10 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "game/online/AvatarHosts.h"
+#include "game/replay/RunReplay.h"
 #include "game/state/Modules.h"
 #include "game/state/SaveLoadData.h"
+#include "server/protocol/Form.h"
 #include "server/protocol/Records.h"
 #include "server/protocol/ScoreProtocol.h"
 
@@ -107,6 +109,26 @@ Sequence ScoreClient::PostScore(bool* statusPost) {
     co_await Request(Modules::linkPost, PostScoreForm(sent), Modules::requestTime, Modules::maxTime,
                      &answer);
     *statusPost = ApplyPostAnswer(answer, sent);
+    if (*statusPost) co_await PostBestReplay();
+}
+
+std::string ScoreClient::ReplayUrl() {
+    const std::string& post = Modules::linkPost;
+    protocol::Form query;
+    query.Add("device", DeviceId());
+    return post.substr(0, post.rfind('/') + 1) + "replays?" + query.Encode();
+}
+
+Sequence ScoreClient::PostBestReplay() {
+    std::string bytes;
+    HttpSystem* http = HttpSystem::Current();
+    if (!http || !RunReplay::TakeUnpostedBest(bytes)) co_return;
+    std::shared_ptr<HttpRequest> request =
+        http->client().PostData(ReplayUrl(), std::move(bytes), "application/octet-stream");
+    co_await WaitForRequest(request);
+    // Taken (202) or refused for good (4xx): either way it is not sent again. A server that
+    // did not answer gets it with the next post.
+    if (request && request->status() >= 200 && request->status() < 500) RunReplay::MarkBestPosted();
 }
 
 std::vector<protocol::RankedRow> ScoreClient::ReadList(std::string_view answer) {

@@ -51,6 +51,9 @@ public:
     // The score post with its race counters; *statusPost tells whether it went through.
     // A device whose identifier is "Null" never posts and counts as done.
     static Sequence PostScore(bool* statusPost);
+    // After a "Done": the replay of a new best, so the server can prove it and list it.
+    static Sequence PostBestReplay();
+    static std::string ReplayUrl();
 
     // The counters that the post in flight carries; a "Done" takes exactly these
     // off, so results of races finished meanwhile go with the next post.

@@ -12,6 +12,7 @@
 #include "game/state/Modules.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PageMainGame.h"
+#include "game/replay/RunReplay.h"
 
 namespace qv {
 
@@ -46,6 +47,7 @@ void MessageResultOnline::Update() {
 }
 
 void MessageResultOnline::ButtonOkayClick() {
+    RunReplay::RunEnded();
     Modules::CheckShowAds();
     Modules::UpdateIndexRunTerrain();
     if (Modules::scorePlayer > Modules::totalScore) {

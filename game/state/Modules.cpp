@@ -63,6 +63,7 @@ void Modules::InitDefaults() {
     timePlayer = 0;
     coinPlayer = 0;
     scorePlayer = 0;
+    distancePlayer = 0;
     xPointPlayer = 1;
     numberXpoint = 1;
     timeSaveMe = 0;

@@ -89,6 +89,7 @@ public:
     inline static int timePlayer;
     inline static int coinPlayer;
     inline static float scorePlayer;
+    inline static float distancePlayer;  // track run past the hero this run, for replays
     inline static int xPointPlayer;
     inline static int numberXpoint;
     inline static int timeSaveMe;

@@ -19,6 +19,7 @@
 #include "game/ui/ButtonItemBuy.h"
 #include "game/ui/MessageSaveMe.h"
 #include "game/ui/PageMainGame.h"
+#include "game/replay/RunReplay.h"
 
 namespace qv {
 
@@ -103,6 +104,7 @@ void Modules::ResetGame() {
     timePlayer = 0;
     coinPlayer = 0;
     scorePlayer = 0;
+    distancePlayer = 0;
     xPointPlayer = 1;
     numberXpoint = 1;
     useSkis = usePower = useMagnet = useRocket = useJumper = useXPoint = useCable = useBonus =
@@ -134,8 +136,10 @@ void Modules::ResetGame() {
     DestroyChildren(containMesItems);
     if (Text* x = textXPointPlay.get()) x->text = "x" + std::to_string(xPointPlayer);
     if (GameObject* pool = poolOthers.get())
-        if (HighItemsController* items = pool->GetComponent<HighItemsController>())
+        if (HighItemsController* items = pool->GetComponent<HighItemsController>()) {
             items->ResetAllItems();
+            items->ResetLanes();
+        }
     startViewOnline = false;
 }
 
@@ -175,6 +179,7 @@ bool Modules::HandleReborn() {
 }
 
 void Modules::HandleGameOver() {
+    RunReplay::RunEnded();
     CheckShowAds();
     UpdateIndexRunTerrain();
     showScorePlay = true;

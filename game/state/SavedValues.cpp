@@ -4,6 +4,7 @@
 #include "engine/platform/Device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -210,6 +211,27 @@ const std::vector<SavedValue>& SavedValues() {
     // Built on first use: the hub's reset runs during static initialisation.
     static const std::vector<SavedValue> table = BuildTable();
     return table;
+}
+
+std::string ExactFieldText(const SavedValue& row) {
+    if (const float* v = FieldAs<float>(row)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%a", static_cast<double>(*v));
+        return text;
+    }
+    if (const int* v = FieldAs<int>(row)) return std::to_string(*v);
+    return ToStored(row);
+}
+
+void SetExactFieldText(const SavedValue& row, const std::string& text) {
+    if (float* v = FieldAs<float>(row))
+        *v = std::strtof(text.c_str(), nullptr);
+    else if (int* v = FieldAs<int>(row))
+        *v = std::atoi(text.c_str());
+    else if (std::string* v = FieldAs<std::string>(row))
+        *v = text;
+    else
+        FromStored(row, text);
 }
 
 const SavedValue& SavedValueOf(std::string_view key) {

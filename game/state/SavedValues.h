@@ -72,6 +72,10 @@ void LoadSavedValues(SavedLoad stage);
 void LoadSavedValue(const SavedValue& row);
 // Writes the current value of a row's field(s) and flushes.
 void StoreSavedValue(std::string_view key);
+// A row's field as text that gives it back exactly (floats bit for bit), and the
+// reverse; replays carry the starting state this way. Marker rows have no text.
+std::string ExactFieldText(const SavedValue& row);
+void SetExactFieldText(const SavedValue& row, const std::string& text);
 // The text stored for a key, or its load default when missing or rejected.
 std::string LoadSavedText(const SavedValue& row);
 

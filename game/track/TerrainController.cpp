@@ -181,6 +181,7 @@ void TerrainController::RecycleOne() {
 }
 
 void TerrainController::UpdateScore(float distance) {
+    Modules::distancePlayer += distance;
     Modules::scorePlayer += pointBySpeed * static_cast<float>(Modules::xPointPlayer) * distance;
     if (Text* text = Modules::textScorePlay) {
         std::string shown = ScoreText(Modules::scorePlayer);

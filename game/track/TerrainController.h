@@ -89,6 +89,8 @@ public:
 
     // Rebuilds the row from the saved resume point and starts the speed ramp.
     void ResetTerrain();
+    // The speed rises every timeChangeSpeed of the run from now, however long the menu stood.
+    void RestartSpeedRamp();
     // Switches to a normal scene; a negative index draws one other than the current.
     void SetNewScene(int indexScene);
     // Switches to a bonus scene, laid out backwards from its last code.

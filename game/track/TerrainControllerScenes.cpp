@@ -163,6 +163,11 @@ float TerrainController::GroundUnderHero() const {
     return controller ? controller->GetGroundNear() : 0.0f;
 }
 
+void TerrainController::RestartSpeedRamp() {
+    CancelInvoke("UpdateSpeedMap");
+    Invoke("UpdateSpeedMap", timeChangeSpeed);
+}
+
 void TerrainController::UpdateSpeedMap() {
     if (Modules::statusGame == StatusGame::play) {
         if (Modules::speedGame > Modules::maxSpeedGame) {

@@ -61,10 +61,14 @@ void TerrainInformation::ResetDisplay(size_t i) {
     if (!obj) return;
     obj->transform().SetLocalPosition(listOriginPointDisplays[i]);
     obj->SetActive(true);
+    RandomScope own(resetRng);
     StartDisplay(obj);
 }
 
 void TerrainInformation::Restart(bool handleSafe) {
+    // The resets may run over several frames beside other segments' resets.
+    resetRng.Seed((static_cast<uint64_t>(Random::Range(0, 1 << 30)) << 30) |
+                  Random::Range(0, 1 << 30));
     if (GameObject* twoSide = objectTwoSide) twoSide->SetActive(Modules::reducedEffect != 2);
     if (handleSafe) {
         runReset = 0;

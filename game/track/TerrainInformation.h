@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 
 namespace qv {
 
@@ -29,6 +30,7 @@ public:
     std::vector<Vector3> listOriginPointDisplays;
     std::vector<Vector3> listOriginPointInsteads;
     int runReset = 0;
+    Rng resetRng;  // seeded where the segment is laid, drawn from by its resets
     int typeReset = 0;
     bool startReset = false;
     int handelPerTime = 10;

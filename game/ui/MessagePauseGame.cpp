@@ -8,6 +8,7 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageTimeCount.h"
 #include "game/ui/PageMainGame.h"
+#include "game/replay/RunReplay.h"
 
 namespace qv {
 
@@ -51,6 +52,7 @@ void MessagePauseGame::ButtonCloseClick() {
 
 void MessagePauseGame::ButtonHomeClick() {
     if (closing_) return;
+    RunReplay::RunEnded();
     Modules::CheckShowAds();
     Time::setTimeScale(1);
     Modules::UpdateIndexRunTerrain();

@@ -12,6 +12,7 @@
 #include "game/hero/HeroController.h"
 #include "game/hero/SkisController.h"
 #include "game/services/ADSController.h"
+#include "game/replay/RunReplay.h"
 #include "game/state/Modules.h"
 #include "game/track/TerrainController.h"
 #include "game/track/TerrainInformation.h"
@@ -204,6 +205,7 @@ void PageMainGame::ResetGame() {
     if (Text* skis = textTotalSkis.get()) skis->text = std::to_string(Modules::totalSkis);
     if (Text* keys = textTotalKeys.get()) keys->text = std::to_string(Modules::totalKey);
 
+    RunReplay::PrepareRun();
     Modules::ResetGame();
     if (TerrainController* track = GetComponent<TerrainController>()) track->ResetTerrain();
     if (CameraController* camera = GetComponent<CameraController>()) camera->CallStart();

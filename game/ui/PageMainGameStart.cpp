@@ -10,6 +10,8 @@
 #include "game/ui/ButtonStatus.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PageMainGame.h"
+#include "game/replay/RunReplay.h"
+#include "game/track/TerrainController.h"
 
 namespace qv {
 
@@ -70,6 +72,8 @@ void PageMainGame::RunStartSequence() {
 }
 
 void PageMainGame::EndStartSequence() {
+    RunReplay::RunStarted();
+    if (TerrainController* track = GetComponent<TerrainController>()) track->RestartSpeedRamp();
     mesAniStart = false;
     HeroController* hero = Hero();
     if (hero) hero->transform().SetPosition(pointHeroTarget);

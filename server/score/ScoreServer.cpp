@@ -25,6 +25,7 @@
 #include "server/score/RateLimiter.h"
 #include "server/score/ScoreForms.h"
 #include "server/score/ScoreStore.h"
+#include "server/score/VerifiedRuns.h"
 #include "server/score/SqlDatabase.h"
 #include "server/score/Videos.h"
 #include "server/score/http/HttpListener.h"
@@ -63,6 +64,7 @@ struct ScoreServer::Impl {
     HttpRouter router;
     HttpListener http;
     ScoreMetrics metrics;
+    VerifiedRuns verifiedRuns;
 
     std::atomic<int64_t> lastLogSecond{0};
 
@@ -138,6 +140,11 @@ struct ScoreServer::Impl {
         post.time =
             std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
         post.address = ClientOf(req);
+        if (!verifiedRuns.trustClients()) {
+            // The claim waits for its replay; the row keeps its verified best meanwhile.
+            verifiedRuns.NoteClaim(post);
+            post.score = 0;
+        }
         PostOutcome outcome = PostOutcome::Stored;
         if (std::string error = writer->Write(post, &outcome); !error.empty()) {
             LogStoreError(error);
@@ -262,7 +269,7 @@ struct ScoreServer::Impl {
             [this](Q, S s) {
                 s.status = 200;
                 s.contentType = "text/plain; version=0.0.4; charset=utf-8";
-                s.body = metrics.Text(writer->commits(), writer->posts()) +
+                s.body = metrics.Text(writer->commits(), writer->posts()) + verifiedRuns.MetricsText() +
                          "# HELP qv_score_open_connections Open client connections.\n"
                          "# TYPE qv_score_open_connections gauge\nqv_score_open_connections " +
                          std::to_string(http.openConnections()) + "\n";
@@ -399,6 +406,21 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
         *s.graph, "http://" + self + ":" + std::to_string(s.http.port()) + "/");
     s.graphApi->SetLimits(&s.limits, [&s] { return s.Now(); });
     RouteGraph(s.router, *s.graphApi, clientOf);
+    VerifiedRunsConfig runs;
+    runs.trustClients = config.trustClients;
+    runs.dir = config.dataDir.empty() ? std::string()
+                                      : (std::filesystem::path(config.dataDir) / "replays").string();
+    runs.verifiers = config.verifiers;
+    runs.workers = config.verifierWorkers;
+    if (std::string runsError = s.verifiedRuns.Start(runs, [&s](const ScorePost& post) {
+            PostOutcome outcome = PostOutcome::Stored;
+            return s.writer->Write(post, &outcome);
+        });
+        !runsError.empty()) {
+        s.writer->Stop();
+        return runsError;
+    }
+    s.verifiedRuns.AddRoutes(s.router);
     for (const auto& add : config.extraRoutes) add(s.router);
     // The first probe before serving, so /healthz is right from the first request.
     {
@@ -413,6 +435,7 @@ std::string ScoreServer::Start(const ScoreServerConfig& config) {
 
 void ScoreServer::Stop() {
     if (!impl_) return;
+    impl_->verifiedRuns.Stop();
     impl_->http.Stop();
     impl_->writer->Stop();
     {

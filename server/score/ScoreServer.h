@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ struct ScoreServerConfig {
     std::string videoDir;
     size_t videoMaxBytes = 64u << 20;
     std::chrono::seconds videoPerDevice{60};
+    // Best scores proven by replays (VerifiedRuns.h): with trustClients a post is listed as it
+    // stands (the game's own local server); without, only the verified score of its replay.
+    bool trustClients = true;
+    std::map<std::string, std::string> verifiers;  // game version -> its quorvane binary
+    int verifierWorkers = 0;                       // 0: one per core but one
     int videosPerAddressDay = 30;
     uint64_t videoBytesPerAddressDay = 512ull << 20;
     uint64_t videoTotalBytes = 8ull << 30;  // past it the least watched videos go first

@@ -32,4 +32,27 @@ grep -q "no such language; it has English, Russian, French, German, Spanish, Por
   || { echo "FAIL: unknown language not listed: $(cat "$data/err")"; fail=1; }
 check 0 "language the game has" "$bin" --headless --seconds 0 --lang "Chinese Simplified" --data-dir "$data/d"
 grep -q "no such language" "$data/err" && { echo "FAIL: Chinese Simplified refused"; fail=1; }
+# Ghost races: a file that is no ghost, or a replay that does not verify, is refused by name;
+# a verified replay is raced.
+check 1 "missing ghost" "$bin" --headless --seconds 0 --ghost "$data/none.qvghost" --data-dir "$data/d"
+grep -q -- "--ghost: .*none.qvghost: no such file" "$data/err" || { echo "FAIL: missing ghost: $(cat "$data/err")"; fail=1; }
+printf 'QVGHOST\0\1\0not really' >"$data/bad.qvghost"
+check 1 "damaged ghost" "$bin" --headless --seconds 0 --ghost "$data/bad.qvghost" --data-dir "$data/d"
+grep -q "damaged or cut short" "$data/err" || { echo "FAIL: damaged ghost: $(cat "$data/err")"; fail=1; }
+check 0 "bot session for a replay" "$bin" --headless --bot --seed 4 --seconds 420 --data-dir "$data/g"
+run=$(ls "$data/g/replays"/run-*.qvr 2>/dev/null | sed -n 2p)
+if [ -z "$run" ]; then
+  echo "FAIL: the bot session kept no second run"; fail=1
+else
+  python3 - "$run" "$data/forged.qvr" <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+b[len(b) // 2] ^= 0x10  # an input moved: the checksum no longer holds
+open(sys.argv[2], 'wb').write(b)
+PY
+  check 1 "forged replay" "$bin" --headless --seconds 0 --ghost "$data/forged.qvr" --data-dir "$data/d"
+  grep -q "forged.qvr: not verified: refused: " "$data/err" || { echo "FAIL: forged replay: $(cat "$data/err")"; fail=1; }
+  check 0 "race a verified replay" "$bin" --headless --bot --seed 3 --seconds 240 --summary --ghost "$run" --data-dir "$data/r"
+  grep -q '"ghost_races":1,' "$data/out" || { echo "FAIL: no ghost race: $(cat "$data/out")"; fail=1; }
+fi
 exit $fail

@@ -114,7 +114,10 @@ def fake_mp4(size, seed=0):
 
 class Server:
     def __init__(self, binary, data_dir, db=None):
-        args = [binary, "--listen", f"{HOST}:0", "--rooms", "none", "--data-dir", data_dir]
+        # The HTTP layer is under test: posts are listed as they come, as with the game's own
+        # server, not once a replay verifies.
+        args = [binary, "--listen", f"{HOST}:0", "--rooms", "none", "--data-dir", data_dir,
+                "--trust-clients"]
         if db:
             args += ["--db", db]
         env = dict(os.environ)

@@ -58,7 +58,7 @@ TEST_F(ParticleTest, MaxParticlesCapsEmission) {
 TEST_F(ParticleTest, SeededWorldsReplayTheSameParticles) {
     auto run = [](uint64_t seed) {
         World w;
-        w.rng().Seed(seed);
+        w.looksRng().Seed(seed);  // particles draw from the generator for looks
         ParticleSystem* p = w.CreateObject("Fx")->AddComponent<ParticleSystem>();
         p->shape.type = ParticleShapeType::Sphere;
         p->startSpeed = {1, 5};

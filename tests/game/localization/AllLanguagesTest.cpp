@@ -72,7 +72,7 @@ TEST(AllLanguages, RegistryHoldsEveryGroupWithItsCount) {
     EXPECT_EQ(perGroup[TextGroup::other], 5);
     EXPECT_EQ(perGroup[TextGroup::notifi], 2);
     EXPECT_EQ(perGroup[TextGroup::services], 1);
-    EXPECT_EQ(perGroup[TextGroup::race], 20);
+    EXPECT_EQ(perGroup[TextGroup::race], 30);
     EXPECT_EQ(nested, (std::map<std::string, size_t>{{"heroInfoHero", 7},
                                                      {"heroInfoHoverboard", 10},
                                                      {"otherNameItemBonus", 5},
@@ -86,8 +86,8 @@ TEST(AllLanguages, EveryTableHasElevenFilledEntries) {
         EXPECT_FALSE(table[language].empty()) << where << " " << language;
         if (language == 0) ++tables;
     });
-    // + the location permission, the races, the board tabs' notes
-    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 20 + 4);
+    // + the location permission, the races (and ghost races), the board tabs' notes
+    EXPECT_EQ(tables, 129 + 7 + 10 + 5 + 5 + 1 + 30 + 4);
 }
 
 TEST(AllLanguages, MarkupAndLineBreaksSitWhereEnglishHasThem) {

@@ -56,6 +56,7 @@ void ForEachHubField(V&& v) {
     v("timePlayer", Modules::timePlayer);
     v("coinPlayer", Modules::coinPlayer);
     v("scorePlayer", Modules::scorePlayer);
+    v("distancePlayer", Modules::distancePlayer);
     v("xPointPlayer", Modules::xPointPlayer);
     v("numberXpoint", Modules::numberXpoint);
     v("timeSaveMe", Modules::timeSaveMe);
