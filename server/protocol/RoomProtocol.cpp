@@ -92,7 +92,7 @@ void Reader::operator()(CallTarget& v) {
 void Reader::operator()(RoomOp& v) {
     uint8_t b = 0;
     (*this)(b);
-    if (b > static_cast<uint8_t>(RoomOp::Random)) Fail();
+    if (b > static_cast<uint8_t>(RoomOp::Match)) Fail();
     v = static_cast<RoomOp>(b);
 }
 

@@ -1,7 +1,10 @@
 // The lobby of one process: the rooms of its relay threads, in memory, and (with Redis) the
 // rooms of the other processes. Redis is worked by a thread of its own, so a stalled or
 // lost Redis never holds up a relay: claims wait in a queue and are answered "busy" while
-// it is gone, and everything this process holds is written again once it is back.
+// it is gone, and everything this process holds is written again once it is back. Race
+// searches are one step under the lock (alone) or one script in Redis (shared), so two
+// searches on any relays never both make a room.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "server/rooms/Presence.h"
 #include "server/rooms/RedisLink.h"
@@ -52,6 +56,9 @@ public:
         std::lock_guard lock(m_);
         relays_.push_back(address);
         answers_.emplace_back();
+        // Its lease at once: a seat or room of a relay without one is taken for dead.
+        leaseDue_ = true;
+        cv_.notify_one();
         return static_cast<int>(relays_.size()) - 1;
     }
 
@@ -70,7 +77,33 @@ public:
                 return;
             }
         }
-        Answer(relay, {ticket, name, answer});
+        Answer(relay, {ticket, name, answer, {}});
+    }
+
+    void Match(int relay, uint64_t ticket, const std::string& newRoom, int maxPlayers) override {
+        std::lock_guard lock(m_);
+        if (!link_) {
+            std::deque<std::string>& queue = seats_[maxPlayers];
+            while (!queue.empty()) {
+                auto it = local_.find(queue.front());
+                queue.pop_front();
+                if (it != local_.end() && it->second.queued)
+                    return Answer(relay, {ticket, newRoom, ClaimAnswer::Matched, it->second.room});
+            }
+        }
+        if (local_.count(newRoom) || remote_.count(newRoom))
+            return Answer(relay, {ticket, newRoom, ClaimAnswer::Taken, {}});
+        if (link_ && !healthy_) return Answer(relay, {ticket, newRoom, ClaimAnswer::Busy, {}});
+        Local& l = local_[newRoom];
+        l.room = {newRoom, relays_[relay], 0, maxPlayers, true};
+        if (link_) {
+            matches_.push_back({relay, ticket, newRoom, maxPlayers});
+            cv_.notify_one();
+            return;
+        }
+        l.queued = maxPlayers;
+        seats_[maxPlayers].insert(seats_[maxPlayers].end(), maxPlayers - 1, newRoom);
+        Answer(relay, {ticket, newRoom, ClaimAnswer::Granted, {}});
     }
 
     std::vector<ClaimResult> Answers(int relay) override {
@@ -87,10 +120,12 @@ public:
         Local& l = local_[room.name];
         l.room = room;
         l.live = true;
-        if (room.open && room.players < room.maxPlayers)
+        if (room.open && room.players < room.maxPlayers) {
             open_[room.name] = room;
-        else
+        } else {
             open_.erase(room.name);
+            Unqueue(l);
+        }
         if (link_) dirty_[room.name] = room.address;
     }
 
@@ -99,6 +134,7 @@ public:
         auto it = local_.find(name);
         if (it == local_.end()) return;
         if (link_) dirty_[name] = it->second.room.address;
+        Unqueue(it->second);
         local_.erase(it);
         open_.erase(name);
     }
@@ -127,6 +163,17 @@ private:
     struct Local {
         DirectoryRoom room;
         bool live = false;  // published by its relay (not only claimed)
+        int queued = 0;     // the size of its seats on the search queue; 0: not queued
+    };
+    struct MatchAsk {
+        int relay;
+        uint64_t ticket;
+        std::string name;
+        int maxPlayers;
+    };
+    struct Unqueued {
+        std::string name, holder;
+        int maxPlayers;
     };
     struct Claim {
         int relay;
@@ -148,9 +195,83 @@ private:
         for (Claim& c : claims) {
             auto it = local_.find(c.name);
             if (it != local_.end() && !it->second.live) local_.erase(it);
-            Answer(c.relay, {c.ticket, c.name, ClaimAnswer::Busy});
+            Answer(c.relay, {c.ticket, c.name, ClaimAnswer::Busy, {}});
         }
         claims.clear();
+    }
+
+    // Under the lock: the seats of a room that can no longer take a searcher.
+    void Unqueue(Local& l) {
+        if (!l.queued) return;
+        if (link_) {
+            unmatches_.push_back({l.room.name, l.room.address, l.queued});
+            cv_.notify_one();
+        } else {
+            std::erase(seats_[l.queued], l.room.name);
+        }
+        l.queued = 0;
+    }
+
+    // Under the lock: seats whose removal did not reach Redis, for the next round.
+    void Requeue(const std::vector<Unqueued>& u, size_t from) {
+        unmatches_.insert(unmatches_.end(), u.begin() + static_cast<std::ptrdiff_t>(from), u.end());
+    }
+
+    void DropClaim(const std::string& name) {
+        auto it = local_.find(name);
+        if (it != local_.end() && !it->second.live) local_.erase(it);
+    }
+
+    void RefuseMatches(std::vector<MatchAsk>& asks, size_t from = 0) {
+        for (size_t i = from; i < asks.size(); ++i) {
+            DropClaim(asks[i].name);
+            Answer(asks[i].relay, {asks[i].ticket, asks[i].name, ClaimAnswer::Busy, {}});
+        }
+        asks.clear();
+    }
+
+    // Locked on entry and exit; Redis is asked unlocked. A seat of this process's own
+    // room that has meanwhile filled or closed (its removal not written yet) is skipped.
+    bool RunMatches(std::unique_lock<std::mutex>& lock, std::vector<MatchAsk>& asks) {
+        for (size_t i = 0; i < asks.size(); ++i) {
+            const MatchAsk& a = asks[i];
+            const std::string holder = relays_[a.relay];
+            RoomWrite w{a.name, holder, RedisLink::Value({a.name, holder, 0, a.maxPlayers, true})};
+            ClaimResult answer{a.ticket, a.name, ClaimAnswer::Busy, {}};
+            for (int tries = 0; tries < 8; ++tries) {
+                int result = 0;
+                std::string seat;
+                lock.unlock();
+                bool ok = link_->Match(w, a.maxPlayers, result, seat);
+                lock.lock();
+                if (!ok) {
+                    RefuseMatches(asks, i);
+                    return false;
+                }
+                if (result != 2) {
+                    answer.answer = result == 1 ? ClaimAnswer::Granted : ClaimAnswer::Taken;
+                    break;
+                }
+                const size_t tab = seat.find('\t');
+                if (tab == std::string::npos) continue;
+                DirectoryRoom d{seat.substr(0, tab), seat.substr(tab + 1), 1, a.maxPlayers, true};
+                auto own = local_.find(d.name);
+                bool ours = std::find(relays_.begin(), relays_.end(), d.address) != relays_.end();
+                if (own != local_.end() ? !own->second.queued : ours) continue;
+                answer.answer = ClaimAnswer::Matched;
+                answer.room = std::move(d);
+                break;
+            }
+            if (answer.answer == ClaimAnswer::Granted) {
+                if (auto it = local_.find(a.name); it != local_.end())
+                    it->second.queued = a.maxPlayers;
+            } else {
+                DropClaim(a.name);
+            }
+            Answer(a.relay, std::move(answer));
+        }
+        asks.clear();
+        return true;
     }
 
     void SetHealthy(bool up) {
@@ -168,15 +289,25 @@ private:
         auto nextSweep = Clock::now() + milliseconds(kSweepMs);
         std::unique_lock lock(m_);
         while (!stop_) {
-            cv_.wait_until(lock, nextRefresh, [&] { return stop_ || !claims_.empty(); });
+            cv_.wait_until(lock, nextRefresh, [&] {
+                // Seats left over from an outage wait for the link, not spin.
+                return stop_ || !claims_.empty() || !matches_.empty() ||
+                       (healthy_ && (leaseDue_ || !unmatches_.empty()));
+            });
             if (stop_) break;
             std::vector<Claim> claims;
             claims.swap(claims_);
+            std::vector<MatchAsk> matches;
+            matches.swap(matches_);
+            std::vector<Unqueued> unmatches;
+            unmatches.swap(unmatches_);
             if (!link_->ok()) {
                 SetHealthy(false);
                 RefuseClaims(claims);
+                RefuseMatches(matches);
                 if (Clock::now() < nextConnect) {
                     nextRefresh = nextConnect;
+                    Requeue(unmatches, 0);
                     continue;
                 }
                 lock.unlock();
@@ -186,9 +317,11 @@ private:
                 nextConnect = Clock::now() + milliseconds(kReconnectMs);
                 if (!up) {
                     nextRefresh = nextConnect;
+                    Requeue(unmatches, 0);
                     continue;
                 }
                 RefuseClaims(claims_);  // asked while connecting: answered busy, not late
+                RefuseMatches(matches_);
             }
             // What to write: the claims, then every room when Redis may have lost them,
             // else what changed.
@@ -211,14 +344,22 @@ private:
             dirty_.clear();
             republish_ = false;
             std::vector<std::string> relays = relays_;
+            const bool leaseDue = std::exchange(leaseDue_, false);
             lock.unlock();
 
+            // Seats off the queue first, so no search below takes one of them.
+            bool ok = true;
+            size_t unqueued = 0;
+            for (; ok && unqueued < unmatches.size(); ++unqueued) {
+                const Unqueued& u = unmatches[unqueued];
+                ok = link_->Unmatch(u.name, u.holder, u.maxPlayers);
+            }
             std::vector<int> results;
-            bool ok = link_->Write(writes, results);
+            ok = ok && link_->Write(writes, results);
             std::vector<DirectoryRoom> others;
             std::vector<std::string> dead;
             bool refreshed = false;
-            if (ok && Clock::now() >= nextRefresh) {
+            if (ok && (leaseDue || Clock::now() >= nextRefresh)) {
                 ok = link_->Refresh(relays, kLeaseMs, others, dead);
                 refreshed = ok;
             }
@@ -232,6 +373,8 @@ private:
                 // Nothing is known to be written: write it all again once reconnected.
                 SetHealthy(false);
                 RefuseClaims(claims);
+                RefuseMatches(matches);
+                Requeue(unmatches, unqueued > 0 ? unqueued - 1 : 0);  // from the one that failed
                 for (auto& kv : dirty) dirty_.insert(kv);
                 nextRefresh = Clock::now();
                 continue;
@@ -242,12 +385,17 @@ private:
                     auto it = local_.find(claims[i].name);
                     if (it != local_.end() && !it->second.live) local_.erase(it);
                 }
-                Answer(claims[i].relay, {claims[i].ticket, claims[i].name, a});
+                Answer(claims[i].relay, {claims[i].ticket, claims[i].name, a, {}});
             }
             for (size_t i = claims.size(); i < writes.size(); ++i)
                 if (results[i] == 0 && !writes[i].value.empty())
                     std::fprintf(stderr, "event=room_name_conflict room=\"%s\" relay=%s\n",
                                  writes[i].name.c_str(), writes[i].holder.c_str());
+            if (!RunMatches(lock, matches)) {
+                SetHealthy(false);
+                nextRefresh = Clock::now();
+                continue;
+            }
             if (refreshed) {
                 remote_.clear();
                 remoteOpen_.clear();
@@ -273,8 +421,13 @@ private:
     std::unordered_map<std::string, DirectoryRoom> remote_;  // live rooms of other processes
     std::vector<DirectoryRoom> remoteOpen_;
     std::vector<Claim> claims_;
+    std::vector<MatchAsk> matches_;
+    std::vector<Unqueued> unmatches_;
+    std::map<int, std::deque<std::string>>
+        seats_;                                 // without Redis: room names by size, oldest first
     std::map<std::string, std::string> dirty_;  // room -> holder, to write or release
     bool republish_ = false;
+    bool leaseDue_ = false;  // a relay joined: renew the leases now
     std::atomic<bool> healthy_{true};
 };
 

@@ -209,8 +209,13 @@ void Lobby::Claim(PendingCreate p) {
     uint64_t ticket = nextTicket_++;
     clients_[p.client].creating = ticket;
     std::string name = p.name;
+    const bool match = p.match;
+    const int maxPlayers = p.maxPlayers;
     creates_[ticket] = std::move(p);
-    presence_.ClaimName(relay_, ticket, name);
+    if (match)
+        presence_.Match(relay_, ticket, name, maxPlayers);
+    else
+        presence_.ClaimName(relay_, ticket, name);
     // Without Redis the answer is there at once, and the room with it.
     for (const ClaimResult& r : presence_.Answers(relay_)) Claimed(r);
 }
@@ -229,11 +234,16 @@ void Lobby::Claimed(const ClaimResult& r) {
     if (!waiting) return;
     Client& c = ci->second;
     c.creating = 0;
+    const RoomOp op = p.match ? RoomOp::Match : RoomOp::Create;
     if (r.answer == ClaimAnswer::Busy)
-        return Fail(p.client, RoomOp::Create, "The room service is busy, try again.");
-    if (r.answer == ClaimAnswer::Taken) {
+        return Fail(p.client, op, "The room service is busy, try again.");
+    if (r.answer == ClaimAnswer::Matched && Seated(p, r.room)) return;
+    if (r.answer != ClaimAnswer::Granted) {
+        // A taken name, or a seat whose room went meanwhile: a search tries again.
         if (!p.picked || ++p.tries >= 5)
-            return Fail(p.client, RoomOp::Create, "Room name already exists.");
+            return Fail(p.client, op,
+                        p.match ? "No room could be found or made; please try again."
+                                : "Room name already exists.");
         p.name = NewRoomName();
         return Claim(std::move(p));
     }

@@ -75,6 +75,7 @@ private:
         int maxPlayers = 2;
         bool picked = false;  // named by the server: another name may be tried
         int tries = 0;
+        bool match = false;  // a race search: a seat in a queued room may answer it
     };
 
     void Handle(ClientId id, Client& c, std::string_view packet);
@@ -85,6 +86,8 @@ private:
     void OnJoin(ClientId id, Client& c, const std::string& name, RoomOp op);
     void OnRandom(ClientId id, Client& c);
     void OnMatch(ClientId id, Client& c, const MatchRoom& m);
+    // A search's seat in a queued room: entered here or sent on; false if it went meanwhile.
+    bool Seated(const PendingCreate& p, const DirectoryRoom& seat);
     void OnList(ClientId id);
     void OnCall(Client& c, Room& r, const Call& m);
     void OnCreateObject(ClientId id, Client& c, Room& r, CreateObject& m);

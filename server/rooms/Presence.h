@@ -20,12 +20,14 @@ struct DirectoryRoom {
     bool open = true;
 };
 
-enum class ClaimAnswer { Granted, Taken, Busy };
+// Matched: a search took a seat in `room` instead of claiming the name.
+enum class ClaimAnswer { Granted, Taken, Busy, Matched };
 
 struct ClaimResult {
     uint64_t ticket = 0;
     std::string name;
     ClaimAnswer answer = ClaimAnswer::Busy;
+    DirectoryRoom room;  // Matched only
 };
 
 class Presence {
@@ -36,7 +38,12 @@ public:
     // Asks for a room name across every relay and process; the answer comes from Answers.
     virtual void ClaimName(int relay, uint64_t ticket, const std::string& name) = 0;
     virtual std::vector<ClaimResult> Answers(int relay) = 0;
-    // A relay's view of one of its rooms (after a granted claim), and its end.
+    // A race search, one atomic step across every relay and process: a seat in the oldest
+    // queued room of this size (Matched), or else `newRoom` claimed (Granted) with its
+    // other seats queued. Answered through Answers like a claim.
+    virtual void Match(int relay, uint64_t ticket, const std::string& newRoom, int maxPlayers) = 0;
+    // A relay's view of one of its rooms (after a granted claim), and its end. A room
+    // that closes, fills or ends leaves the search queue for good.
     virtual void Publish(const DirectoryRoom& room) = 0;
     virtual void Remove(const std::string& name) = 0;
     // Joinable rooms of other relays and live processes until `visit` returns false.

@@ -26,6 +26,30 @@ else
 end
 return 1)";
 
+// KEYS: the rooms hash, the seat list. ARGV: name, value, holder, alive prefix, seats.
+// Seats of holders that are gone are dropped on the way.
+constexpr char kMatchScript[] = R"(
+while true do
+  local seat = redis.call('LPOP', KEYS[2])
+  if not seat then break end
+  local tab = string.find(seat, '\t', 1, true)
+  if tab and redis.call('EXISTS', ARGV[4] .. string.sub(seat, tab + 1)) == 1 then
+    return seat
+  end
+end
+local cur = redis.call('HGET', KEYS[1], ARGV[1])
+if cur then
+  local holder = string.match(cur, '^[^\t]*')
+  if holder ~= ARGV[3] and redis.call('EXISTS', ARGV[4] .. holder) == 1 then return 0 end
+end
+redis.call('HSET', KEYS[1], ARGV[1], ARGV[2])
+for i = 1, tonumber(ARGV[5]) do redis.call('RPUSH', KEYS[2], ARGV[1] .. '\t' .. ARGV[3]) end
+return 1)";
+
+std::string SeatsKey(int maxPlayers) {
+    return "qv:seats:" + std::to_string(maxPlayers);
+}
+
 constexpr char kSweepScript[] = R"(
 local cur = redis.call('HGET', KEYS[1], ARGV[1])
 if cur and redis.call('EXISTS', ARGV[2] .. string.match(cur, '^[^\t]*')) == 0 then
@@ -153,6 +177,38 @@ bool RedisLink::Refresh(const std::vector<std::string>& mine, int leaseMs,
             others.push_back(std::move(d));
         else
             dead.push_back(d.name);
+    }
+    return true;
+}
+
+bool RedisLink::Match(const RoomWrite& w, int maxPlayers, int& result, std::string& seat) {
+    if (!ok()) return false;
+    const std::string key = SeatsKey(maxPlayers), seats = std::to_string(maxPlayers - 1);
+    Reply r(redisCommand(ctx_, "EVAL %s 2 %s %b %b %b %b %s %b", kMatchScript, kRoomsKey,
+                         key.data(), key.size(), w.name.data(), w.name.size(), w.value.data(),
+                         w.value.size(), w.holder.data(), w.holder.size(), kAlivePrefix,
+                         seats.data(), seats.size()));
+    if (!r.r || ctx_->err) {
+        Lost();
+        return false;
+    }
+    if (!r) return false;
+    if (r.r->type == REDIS_REPLY_STRING) {
+        seat.assign(r.r->str, r.r->len);
+        result = 2;
+    } else {
+        result = r.r->type == REDIS_REPLY_INTEGER ? static_cast<int>(r.r->integer) : 0;
+    }
+    return true;
+}
+
+bool RedisLink::Unmatch(const std::string& name, const std::string& holder, int maxPlayers) {
+    if (!ok()) return false;
+    const std::string key = SeatsKey(maxPlayers), seat = name + "\t" + holder;
+    Reply r(redisCommand(ctx_, "LREM %b 0 %b", key.data(), key.size(), seat.data(), seat.size()));
+    if (!r.r || ctx_->err) {
+        Lost();
+        return false;
     }
     return true;
 }

@@ -35,6 +35,12 @@ public:
     // `dead` gets names whose holder's lease is gone (for Sweep).
     bool Refresh(const std::vector<std::string>& mine, int leaseMs,
                  std::vector<DirectoryRoom>& others, std::vector<std::string>& dead);
+    // The race search's step, atomic in Redis: pops the oldest seat of a live holder from
+    // the seat list of this size into `seat` ("room\taddress"), or else claims `write`
+    // and queues its maxPlayers - 1 seats. `result`: 2 a seat, 1 claimed, 0 name taken.
+    bool Match(const RoomWrite& write, int maxPlayers, int& result, std::string& seat);
+    // Takes every queued seat of the room off its seat list.
+    bool Unmatch(const std::string& name, const std::string& holder, int maxPlayers);
     // Drops entries whose holder is still gone.
     bool Sweep(const std::vector<std::string>& names);
     // Ends these leases and releases these rooms at once (a clean stop).

@@ -38,10 +38,11 @@ bool Listed(const std::vector<net::NetRoomInfo>& rooms, const std::string& name)
 struct Cluster {
     TestRedis redis;
     std::unique_ptr<RoomProcess> east, west;
-    Cluster() {
+    explicit Cluster(std::vector<std::string> args = {}) {
         if (!redis.ok()) return;
-        east = std::make_unique<RoomProcess>(std::vector<std::string>{"--presence", redis.url()});
-        west = std::make_unique<RoomProcess>(std::vector<std::string>{"--presence", redis.url()});
+        args.insert(args.end(), {"--presence", redis.url()});
+        east = std::make_unique<RoomProcess>(args);
+        west = std::make_unique<RoomProcess>(args);
     }
     bool ok() const { return redis.ok() && east && east->ok() && west && west->ok(); }
 };
@@ -202,6 +203,11 @@ void RedisKilled(Cluster& c) {
     const NetEvent* refused = cid.Next(NetEventType::CreateRoomFailed, 5000);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->text, "The room service is busy, try again.");
+    // A search cannot know the other processes' rooms either: no room of its own.
+    ASSERT_TRUE(cid.client.MatchRoom(2));
+    const NetEvent* search = cid.Next(NetEventType::JoinRoomFailed, 5000);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->text, "The room service is busy, try again.");
     EXPECT_GE(SlowestCall(ann, bob, 1000), 0);
     ExpectUndisturbed(ann, bob);
 }
@@ -262,6 +268,62 @@ const FaultCase kCases[] = {
     {"RedisRestartedGetsTheRoomsBackAndNamesStayUnique", RedisRestarted},
     {"ProcessKilledLeavesTheLobbyWithinASecond", ProcessKilled},
 };
+
+// Two players press "search" a moment apart on two processes sharing the lobby (each
+// spreading its players over its relays): they always meet in one room, whichever
+// process holds it. Then a closed room and a full one take no searcher.
+TEST(RoomMatchTest, SimultaneousSearchesOnTwoProcessesAlwaysMeet) {
+    Cluster c({"--rooms-per-address", "1000,10000"});
+    ASSERT_TRUE(c.ok()) << "redis-server or quorvane-server did not start";
+    const RoomProcess* servers[] = {c.east.get(), c.west.get()};
+    constexpr int kGapsMs[] = {0, 10, 50, 100};
+    int round = 0;
+    for (int gap : kGapsMs) {
+        for (int i = 0; i < 25; ++i, ++round) {
+            SCOPED_TRACE(testing::Message() << "gap " << gap << " ms, try " << i);
+            RoomPlayer a("Ann"), b("Bob");
+            // Either process may search first.
+            ASSERT_TRUE(JoinProcess(a, *servers[round % 2]));
+            ASSERT_TRUE(JoinProcess(b, *servers[(round + 1) % 2]));
+            ASSERT_TRUE(a.client.MatchRoom(2));
+            if (gap > 0)
+                PollUntil(
+                    {&a, &b}, [] { return false; }, gap);
+            ASSERT_TRUE(b.client.MatchRoom(2));
+            ASSERT_TRUE(PollUntil(
+                {&a, &b},
+                [&] { return a.client.playerCount() == 2 && b.client.playerCount() == 2; }, 8000));
+            EXPECT_EQ(a.client.roomName(), b.client.roomName());
+            EXPECT_EQ(a.Count(NetEventType::CreatedRoom) + b.Count(NetEventType::CreatedRoom), 1u);
+            if (testing::Test::HasFailure()) return;
+        }
+    }
+
+    // A waiting room its master closes leaves the queue: the next search makes its own.
+    RoomPlayer ann("Ann"), bob("Bob"), cid("Cid"), dee("Dee"), eve("Eve");
+    ASSERT_TRUE(JoinProcess(ann, *c.east));
+    ASSERT_TRUE(ann.client.MatchRoom(3));
+    ASSERT_TRUE(ann.Next(NetEventType::CreatedRoom, 5000));
+    ASSERT_TRUE(ann.client.SetRoomOpen(false));
+    ASSERT_TRUE(JoinProcess(bob, *c.west));
+    ASSERT_TRUE(PollUntil(
+        {&ann, &bob}, [&] { return !ann.client.roomOpen(); }, 3000));
+    ASSERT_TRUE(bob.client.MatchRoom(3));
+    ASSERT_TRUE(bob.Next(NetEventType::CreatedRoom, 5000));
+    EXPECT_NE(bob.client.roomName(), ann.client.roomName());
+    // One filled by named joins leaves it too.
+    for (RoomPlayer* p : {&cid, &dee}) {
+        ASSERT_TRUE(JoinProcess(*p, *c.east));
+        ASSERT_TRUE(ListUntil(
+            *p, [&](auto& rooms) { return Listed(rooms, bob.client.roomName()); }, 5000));
+        ASSERT_TRUE(p->client.JoinRoom(bob.client.roomName()));
+        ASSERT_TRUE(p->Next(NetEventType::JoinedRoom, 5000)) << p->name;
+    }
+    ASSERT_TRUE(JoinProcess(eve, *c.west));
+    ASSERT_TRUE(eve.client.MatchRoom(3));
+    ASSERT_TRUE(eve.Next(NetEventType::CreatedRoom, 5000));
+    EXPECT_EQ(eve.Count(NetEventType::JoinRoomFailed), 0u);
+}
 
 class RoomFaultTest : public ::testing::TestWithParam<FaultCase> {};
 

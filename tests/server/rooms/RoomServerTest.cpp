@@ -53,12 +53,11 @@ TEST_F(RoomServerTest, RandomJoinFailsWithNoOpenRoomThenFindsTheRoomCreatedInste
     EXPECT_EQ(a.client.playerCount(), 2);
 }
 
-// Two players press "search" a moment apart: one relay decides both searches, so they
-// always end up in the same room and never each in a room of their own. (Across relays
-// and processes the search still reads the shared lobby's snapshot: not atomic yet.)
-TEST_F(RoomServerTest, SimultaneousSearchesOnOneRelayAlwaysMeet) {
+// Two players press "search" a moment apart, most often on two relay threads (the kernel
+// spreads them): they always end up in the same room and never each in a room of their own.
+TEST_F(RoomServerTest, SimultaneousSearchesAcrossRelaysAlwaysMeet) {
     rooms::RoomServerConfig one;
-    one.relayThreads = 1;
+    one.relayThreads = 4;
     // Every player here comes from 127.0.0.1, two new ones a round.
     one.peersPerAddress = 1000;
     one.connectsPerAddressPerSecond = 100000;
