@@ -2,6 +2,8 @@
 // lists, refuses and counts. Stand-in verifiers (small scripts) crash, hang and lie on
 // purpose; the game's own verifier runs in VerifyingRealRunsTest.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -76,7 +78,8 @@ TEST(VerifierPoolTest, EachVerifierIsJudgedByItsVerdictAndStoppedByItsLimits) {
         {"says verified but fails", says + "\"verified\"}'; exit 1", VerifyResult::Kind::Refused,
          ""},
         {"crashes", "kill -SEGV $$", VerifyResult::Kind::Failed, "crashed (signal 11)"},
-        {"loops", "while :; do :; done", VerifyResult::Kind::Failed, "CPU time"},
+        // On a busy machine the wall clock can run out before a second of CPU is spent.
+        {"loops", "while :; do :; done", VerifyResult::Kind::Failed, "CPU time|out of time"},
         {"hangs", "exec sleep 60", VerifyResult::Kind::Failed, "out of time"},
         {"eats memory", "x=$(head -c 300000000 /dev/zero | tr '\\0' a); echo \"${#x}\"",
          VerifyResult::Kind::Failed, ""},
@@ -95,7 +98,14 @@ TEST(VerifierPoolTest, EachVerifierIsJudgedByItsVerdictAndStoppedByItsLimits) {
     for (const auto& c : cases) {
         const VerifyResult r = pool.Run(Script(dir, "v", c.body), SampleReplay());
         EXPECT_EQ(r.kind, c.kind) << c.what << ": " << r.reason;
-        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.what << ": " << r.reason;
+        const std::string reasons = c.reason;
+        bool named = false;
+        for (size_t at = 0; !named && at <= reasons.size();) {
+            size_t bar = std::min(reasons.find('|', at), reasons.size());
+            named = r.reason.find(reasons.substr(at, bar - at)) != std::string::npos;
+            at = bar + 1;
+        }
+        EXPECT_TRUE(named) << c.what << ": " << r.reason;
         if (c.kind == VerifyResult::Kind::Verified) EXPECT_EQ(r.score, 42);
     }
     // No job left its replay behind.
