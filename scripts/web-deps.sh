@@ -74,7 +74,7 @@ cmake_dep() {  # cmake_dep NAME SRC_DIR [cmake args...]
 # SDL's audio reads the browser's sample rate on the calling thread, where the game's
 # worker has no audio context: it is asked on the main thread, as SDL's other calls are.
 SDL_SRC=$(fetch libsdl2)
-sed -i 's/this->spec.freq = EM_ASM_INT_V(/this->spec.freq = MAIN_THREAD_EM_ASM_INT(/' \
+sed -i 's/\(freq = \)EM_ASM_INT_V(/\1MAIN_THREAD_EM_ASM_INT(/' \
   "$SDL_SRC/src/audio/emscripten/SDL_emscriptenaudio.c"
 cmake_dep sdl2 "$SDL_SRC" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_THREADS=ON -DSDL_PTHREADS=ON

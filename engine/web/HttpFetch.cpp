@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 #include "engine/platform/Http.h"
 
@@ -142,23 +141,6 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
     return request;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, bool wantPicture,
-                                             const HttpHeaders& headers) {
-    return Start(url, false, {}, wantPicture, headers);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const HttpForm& form,
-                                              const HttpHeaders& headers) {
-    return Start(url, true, form.data(), false, headers);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostData(const std::string& url, std::string body,
-                                                  const std::string& contentType,
-                                                  HttpHeaders headers) {
-    headers.push_back("Content-Type: " + contentType);
-    return Start(url, true, std::move(body), false, headers);
-}
-
 void HttpClient::Poll() {
     std::vector<std::unique_ptr<Job>> done;
     {
@@ -175,16 +157,6 @@ void HttpClient::Poll() {
         }
     }
     impl_->inFlight -= std::min(impl_->inFlight, done.size());
-}
-
-bool HttpClient::PollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        Poll();
-        if (request.isDone()) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 size_t HttpClient::ReadyCount() const {
