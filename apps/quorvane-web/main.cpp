@@ -126,15 +126,7 @@ void BrowserFrame(void* arg) {
 int GameMain(int argc, char** argv) {
     auto* game = new Game();  // lives as long as the page
     Options& opt = game->opt;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::string err = ParseOptions(args, opt); !err.empty()) {
-        std::fprintf(stderr, "quorvane: %s\n%s", err.c_str(), Usage());
-        return 2;
-    }
-    if (opt.help) {
-        std::fputs(Usage(), stdout);
-        return 0;
-    }
+    if (int code = ParseCommandLine(argc, argv, opt); code >= 0) return code;
     CurrentGameContent().SynthesizeSoundsAhead();
     art::PaintLoadingBackdropAhead();
     RegisterAllScenes();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace qv {
@@ -34,15 +35,18 @@ const char* Usage() {
            "                        QV_MSAA) uses 4 on a GPU and none on a software rasterizer\n"
            "  --geocoder URL        reverse-geocoding base address for \"Use my location\"\n"
            "                        (its access key, if any, from QV_GEOCODER_KEY)\n"
-           "  --ghost FILE          race the run in FILE (a ghost or a replay) straight after loading\n"
+           "  --ghost FILE          race the run in FILE (a ghost or a replay) straight after "
+           "loading\n"
            "  --ghost-out FILE      with --verify: write the verified run as a ghost\n"
            "  --scene NAME          start in the named scene\n"
            "  --check-content       check the shipped content files and exit\n"
            "  --verify FILE         run a replay again headless and print one JSON line of its\n"
            "                        verdict; exit 0 when its claims hold, 1 when they do not\n"
-           "  --trace FILE          with --verify: write the hero's place on every frame of the run\n"
+           "  --trace FILE          with --verify: write the hero's place on every frame of the "
+           "run\n"
            "  --replay FILE         watch a replay in a window\n"
-           "  --speed N             with --replay: play at N times speed, 1 to 8 (keys 1-8 change it)\n"
+           "  --speed N             with --replay: play at N times speed, 1 to 8 (keys 1-8 change "
+           "it)\n"
            "  --version             print the game version and content hash\n"
            "  --help                show this text\n";
 }
@@ -191,6 +195,19 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
     if (!o.trace.empty() && o.verify.empty()) return "--trace goes with --verify";
     if (!o.ghostOut.empty() && o.verify.empty()) return "--ghost-out goes with --verify";
     return {};
+}
+
+int ParseCommandLine(int argc, char** argv, Options& out) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::string err = ParseOptions(args, out); !err.empty()) {
+        std::fprintf(stderr, "quorvane: %s\n%s", err.c_str(), Usage());
+        return 2;
+    }
+    if (out.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    return -1;
 }
 
 }  // namespace qv

@@ -40,6 +40,9 @@ struct Options {
 // Returns an error text for a bad command line, empty on success.
 std::string ParseOptions(const std::vector<std::string>& args, Options& out);
 const char* Usage();
+// Parses the command line into `out`. Returns the exit code when the program should stop at
+// once (2 after a bad option and the usage, 0 after --help), otherwise -1.
+int ParseCommandLine(int argc, char** argv, Options& out);
 // "auto" (-1) or a sample count the window can ask for.
 bool ParseSamples(const std::string& s, int& out);
 std::string DefaultDataDir();

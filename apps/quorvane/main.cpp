@@ -63,15 +63,7 @@ double MsSinceStart() {
 
 int main(int argc, char** argv) {
     Options opt;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::string err = ParseOptions(args, opt); !err.empty()) {
-        std::fprintf(stderr, "quorvane: %s\n%s", err.c_str(), Usage());
-        return 2;
-    }
-    if (opt.help) {
-        std::fputs(Usage(), stdout);
-        return 0;
-    }
+    if (int code = ParseCommandLine(argc, argv, opt); code >= 0) return code;
 
     if (opt.checkContent) return CheckContent(std::cout);
     RunReplay::SetBuild(QV_GAME_VERSION, ContentHash());

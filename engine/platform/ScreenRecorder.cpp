@@ -69,19 +69,6 @@ ScreenRecorder::~ScreenRecorder() {
     if (uploader_.joinable()) uploader_.join();
 }
 
-std::string ScreenRecorder::RecordingsDir(const std::string& dataDir) {
-    return dataDir + "/recordings";
-}
-
-void ScreenRecorder::SubscribeReady(std::function<void(bool)> handler) {
-    onReady_ = std::move(handler);
-    readyDelivered_ = false;
-}
-
-void ScreenRecorder::SubscribeUploadCompleted(std::function<void(const std::string&)> handler) {
-    onUploadCompleted_ = std::move(handler);
-}
-
 void ScreenRecorder::Attach(bool rendersWindow, const std::string& dataDir, Window* window) {
     ready_ = rendersWindow;
     window_ = rendersWindow ? window : nullptr;

@@ -14,19 +14,6 @@ ScreenRecorder& ScreenRecorder::Instance() {
 
 ScreenRecorder::ScreenRecorder() = default;
 
-std::string ScreenRecorder::RecordingsDir(const std::string& dataDir) {
-    return dataDir + "/recordings";
-}
-
-void ScreenRecorder::SubscribeReady(std::function<void(bool)> handler) {
-    onReady_ = std::move(handler);
-    readyDelivered_ = false;
-}
-
-void ScreenRecorder::SubscribeUploadCompleted(std::function<void(const std::string&)> handler) {
-    onUploadCompleted_ = std::move(handler);
-}
-
 void ScreenRecorder::Attach(bool, const std::string& dataDir, Window*) {
     ready_ = false;
     readyDelivered_ = false;
